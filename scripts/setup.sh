@@ -1,0 +1,34 @@
+# Shared by ./run and ./test: installs the Debian packages the build needs
+# when they are missing, then configures and builds. Sourced, not run.
+
+tavrix_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+tavrix_build="${TAVRIX_BUILD_DIR:-$tavrix_root/build}"
+
+# Packages for building and running the program.
+tavrix_run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
+  fonts-horai-umefont)
+# Packages that only the tests and benchmarks need.
+tavrix_test_packages=(libgtest-dev libbenchmark-dev libfast-float-dev libfmt-dev)
+
+tavrix_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+tavrix_install_missing() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  tavrix_as_root apt-get update -qq
+  tavrix_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+}
+
+tavrix_build_all() {
+  cmake -S "$tavrix_root" -B "$tavrix_build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+  cmake --build "$tavrix_build" --parallel "$(nproc)"
+}

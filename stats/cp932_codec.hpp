@@ -1,0 +1,29 @@
+// Code page 932 (Shift-JIS as Windows uses it) at the program's edges.
+// Inside, every text is a byte string in code page 932; the terminal and the
+// window system speak Unicode. Conversion goes through glibc's iconv "CP932",
+// which maps 0x81 0x7C to U+FF0D FULLWIDTH HYPHEN-MINUS.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tavrix::cp932 {
+
+// The first byte of a two-byte character.
+constexpr bool isLeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Where the last character of a non-empty text starts (a two-byte character
+// counts whole). Shift-JIS cannot be read backwards, so this scans forwards.
+std::size_t lastCharacterStart(std::string_view text);
+
+// UTF-8 to code page 932. A character that code page 932 cannot represent,
+// and each byte of invalid UTF-8, becomes "?".
+std::string fromUtf8(std::string_view utf8);
+
+// Code page 932 to UTF-8. A byte that starts no valid character becomes "?".
+std::string toUtf8(std::string_view text);
+
+}  // namespace tavrix::cp932

@@ -1,0 +1,55 @@
+#include "errors.hpp"
+
+#include <cstdio>
+
+#include "cp932_codec.hpp"
+
+namespace tavrix {
+
+void raiseFault(std::uint32_t code) {
+  fpu::resetToDefault();
+  switch (code) {
+    case 0xC0000090:  // invalid operation
+    case 0xC0000092:  // stack check
+    case 0xC000008F:  // inexact result
+      throw EInvalidOp();
+    case 0xC000008E:
+      throw EZeroDivide();
+    case 0xC0000091:
+      throw EOverflow();
+    case 0xC0000093:  // underflow
+    case 0xC000008D:  // denormal operand
+      throw EUnderflow();
+    case 0xC0000094:
+      throw EDivByZero();
+    case 0xC0000095:
+      throw EIntOverflow();
+    case 0xC000008C:
+      throw ERangeError();
+    case 0xC0000096:
+      throw EPrivilege();
+    case 0xC00000FD:
+      throw EStackOverflow();
+    case 0xC000013A:
+      throw EControlC();
+    default: {
+      char text[32];
+      std::snprintf(text, sizeof text, "External exception %X", static_cast<unsigned>(code));
+      throw EExternalException(text);
+    }
+  }
+}
+
+std::string withFullStop(std::string_view message) {
+  std::string text(message);
+  if (message.empty()) return text;
+  const std::size_t last = cp932::lastCharacterStart(message);
+  const std::string_view lastChar = message.substr(last);
+  // Unsigned byte comparison; a two-byte character that starts with "." or
+  // above is greater, and every lead byte is above ".".
+  const auto first = static_cast<unsigned char>(lastChar[0]);
+  if (first > '.' || (first == '.' && lastChar.size() > 1)) text += '.';
+  return text;
+}
+
+}  // namespace tavrix

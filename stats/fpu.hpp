@@ -1,0 +1,65 @@
+// The x87 floating-point environment: its control word and status flags.
+#pragma once
+
+#include <cstdint>
+
+namespace tavrix::fpu {
+
+// Precision 64 bits, rounding to nearest, every exception masked (so no
+// hardware trap is ever taken: the program tests the conditions itself).
+inline constexpr std::uint16_t kDefaultControlWord = 0x133F;
+
+inline constexpr std::uint16_t kExceptionMasks = 0x003F;
+inline constexpr std::uint16_t kPrecisionControl = 0x0300;  // 11 = 64-bit significand
+inline constexpr std::uint16_t kRoundingControl = 0x0C00;   // 00 = to nearest, ties to even
+
+inline std::uint16_t controlWord() {
+  std::uint16_t cw;
+  asm volatile("fnstcw %0" : "=m"(cw));
+  return cw;
+}
+
+inline void loadControlWord(std::uint16_t cw) { asm volatile("fldcw %0" : : "m"(cw)); }
+
+inline std::uint16_t statusWord() {
+  std::uint16_t sw;
+  asm volatile("fnstsw %0" : "=am"(sw));
+  return sw;
+}
+
+// The six exception flags of the status word.
+inline std::uint16_t exceptionFlags() { return statusWord() & 0x3F; }
+
+inline void clearStatus() { asm volatile("fnclex"); }
+
+// Clears the status flags and loads the default control word: the state the
+// program starts in and returns to after every floating-point error.
+void resetToDefault();
+
+// What the conversions need: precision 64 bits, rounding to nearest, all
+// exceptions masked; the caller's other bits stay as they are.
+constexpr std::uint16_t conversionControlWord(std::uint16_t callers) {
+  return static_cast<std::uint16_t>((callers & ~kRoundingControl) | kPrecisionControl |
+                                    kExceptionMasks);
+}
+
+// Sets the conversion control word for its lifetime; on the way out, by any
+// path, clears the status flags and gives the caller's control word back.
+class ConversionScope {
+ public:
+  ConversionScope() : saved_(controlWord()) {
+    const std::uint16_t wanted = conversionControlWord(saved_);
+    if (wanted != saved_) loadControlWord(wanted);
+  }
+  ~ConversionScope() {
+    clearStatus();
+    if (conversionControlWord(saved_) != saved_) loadControlWord(saved_);
+  }
+  ConversionScope(const ConversionScope&) = delete;
+  ConversionScope& operator=(const ConversionScope&) = delete;
+
+ private:
+  std::uint16_t saved_;
+};
+
+}  // namespace tavrix::fpu

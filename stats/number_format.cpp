@@ -1,0 +1,177 @@
+// Number formatting (general format, 15 significant digits) and count
+// formatting.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "fpu.hpp"
+#include "number_text.hpp"
+#include "pow10.hpp"
+
+namespace tavrix {
+namespace {
+
+// Rounds to an integer in the current rounding mode (to nearest, ties to
+// even, inside a ConversionScope) with one store. |x| must stay below 2^63.
+inline std::int64_t roundToInt64(Working x) {
+  std::int64_t r;
+  asm("fistpll %0" : "=m"(r) : "t"(x) : "st");
+  return r;
+}
+
+// e with 2^e <= |x| < 2^(e+1), for finite non-zero x, read from the bits.
+int binaryExponent(Working x) {
+  unsigned char bytes[sizeof(Working)];
+  std::memcpy(bytes, &x, sizeof bytes);
+  std::uint64_t significand;
+  std::memcpy(&significand, bytes, 8);
+  const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+  if (biased != 0) return biased - 16383;
+  return -16382 - __builtin_clzll(significand);  // denormal
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of v right-aligned so that they end at end;
+// returns where they start.
+char* writeDigitsBackwards(std::uint64_t v, char* end) {
+  while (v >= 100) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * v, 2);
+  } else {
+    *--end = static_cast<char>('0' + v);
+  }
+  return end;
+}
+
+constexpr std::int64_t k1e17 = 100000000000000000;
+constexpr std::int64_t k1e18 = 1000000000000000000;
+constexpr std::uint64_t k1e15 = 1000000000000000;
+
+// The significant digits of |x| (at most 15, no trailing zeros) and the
+// decimal exponent E with |x| ≈ 0.d1d2... × 10^E.
+struct Decimal {
+  char digits[15];
+  int count;
+  int exponent;
+};
+
+Decimal toDecimal(Working magnitude) {
+  int exponent = ((binaryExponent(magnitude) * 19728) >> 16) + 1;
+  std::int64_t w = roundToInt64(scaleByPowerOfTen(magnitude, 18 - exponent));
+  // The estimate may be one above the true decimal exponent; then w has
+  // only 17 digits and the true exponent is one less.
+  if (w < k1e17) {
+    --exponent;
+    w = roundToInt64(scaleByPowerOfTen(magnitude, 18 - exponent));
+  }
+  if (w >= k1e18) {
+    w = roundToInt64(static_cast<Working>(w) / 10);
+    ++exponent;
+  }
+  // The 16th of the 18 digits alone decides the rounding to 15.
+  std::uint64_t kept = static_cast<std::uint64_t>(w) / 1000;
+  if ((static_cast<std::uint64_t>(w) / 100) % 10 >= 5 && ++kept == k1e15) {
+    kept = 1;
+    ++exponent;
+  }
+  while (kept % 10 == 0) kept /= 10;
+
+  Decimal d;
+  char buffer[20];
+  char* const end = buffer + sizeof buffer;
+  const char* start = writeDigitsBackwards(kept, end);
+  d.count = static_cast<int>(end - start);
+  std::memcpy(d.digits, start, static_cast<std::size_t>(d.count));
+  d.exponent = exponent;
+  return d;
+}
+
+char* writeText(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+std::size_t writeNumber(Working v, char* const out) {
+  char* p = out;
+  if (std::isnan(v)) return static_cast<std::size_t>(writeText(p, "NAN") - out);
+  if (std::signbit(v) && v != 0) *p++ = '-';
+  if (std::isinf(v)) return static_cast<std::size_t>(writeText(p, "INF") - out);
+  if (v == 0) return static_cast<std::size_t>(writeText(p, "0") - out);
+
+  const Decimal d = toDecimal(std::fabs(v));
+  const char separator = decimalSeparator();
+  const int e = d.exponent;
+  const int k = d.count;
+  if (e >= -3 && e <= 15) {
+    if (e >= 1) {
+      const int whole = e < k ? e : k;
+      p = writeText(p, {d.digits, static_cast<std::size_t>(whole)});
+      for (int i = k; i < e; ++i) *p++ = '0';
+      if (k > e) {
+        *p++ = separator;
+        p = writeText(p, {d.digits + e, static_cast<std::size_t>(k - e)});
+      }
+    } else {
+      *p++ = '0';
+      *p++ = separator;
+      for (int i = 0; i < -e; ++i) *p++ = '0';
+      p = writeText(p, {d.digits, static_cast<std::size_t>(k)});
+    }
+  } else {
+    *p++ = d.digits[0];
+    if (k > 1) {
+      *p++ = separator;
+      p = writeText(p, {d.digits + 1, static_cast<std::size_t>(k - 1)});
+    }
+    *p++ = 'E';
+    int shown = e - 1;
+    if (shown < 0) {
+      *p++ = '-';
+      shown = -shown;
+    }
+    char buffer[8];
+    const char* start = writeDigitsBackwards(static_cast<std::uint64_t>(shown), buffer + 8);
+    p = writeText(p, {start, static_cast<std::size_t>(buffer + 8 - start)});
+  }
+  return static_cast<std::size_t>(p - out);
+}
+
+}  // namespace
+
+std::size_t formatNumber(Working v, char* out) noexcept {
+  fpu::ConversionScope scope;
+  return writeNumber(v, out);
+}
+
+std::string formatNumber(Working v) {
+  char buffer[kMaxNumberText];
+  return std::string(buffer, formatNumber(v, buffer));
+}
+
+std::size_t formatCount(std::int32_t n, char* const out) noexcept {
+  char* p = out;
+  std::uint32_t magnitude = static_cast<std::uint32_t>(n);
+  if (n < 0) {
+    *p++ = '-';
+    magnitude = 0u - magnitude;
+  }
+  char buffer[10];
+  const char* start = writeDigitsBackwards(magnitude, buffer + 10);
+  return static_cast<std::size_t>(writeText(p, {start, static_cast<std::size_t>(buffer + 10 - start)}) - out);
+}
+
+std::string formatCount(std::int32_t n) {
+  char buffer[kMaxCountText];
+  return std::string(buffer, formatCount(n, buffer));
+}
+
+}  // namespace tavrix

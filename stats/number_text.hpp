@@ -1,0 +1,44 @@
+// The three conversions between numbers and text: number parsing, number
+// formatting (general format, 15 significant digits) and count formatting.
+// Texts are code page 932 byte strings; only ASCII bytes belong to a number.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "working_format.hpp"
+
+namespace tavrix {
+
+// The process-wide decimal separator, "." until set.
+char decimalSeparator() noexcept;
+void setDecimalSeparator(char separator) noexcept;
+
+// The radix character of the user's LC_NUMERIC (from the environment, not
+// from whatever setlocale was last called with); "." when it is not one byte.
+char userLocaleDecimalSeparator();
+
+// Reads the user's separator and makes it the process-wide one.
+void refreshDecimalSeparator();
+
+// Parses a typed number. Throws EConvertError, whose message holds the whole
+// text, when the text is not a number or exceeds the working format. Leaves
+// the caller's x87 control word as it found it and the status flags clear.
+Working parseNumber(std::string_view text);
+
+// Longest text formatNumber can give: "-" 15 digits, separator, "E-4951".
+inline constexpr std::size_t kMaxNumberText = 23;
+inline constexpr std::size_t kMaxCountText = 11;
+
+// Writes the general-format text of v (at most kMaxNumberText bytes, no
+// terminator) and returns its length. Never fails; NaN gives "NAN".
+std::size_t formatNumber(Working v, char* out) noexcept;
+std::string formatNumber(Working v);
+
+// Decimal text of n (at most kMaxCountText bytes, no terminator).
+std::size_t formatCount(std::int32_t n, char* out) noexcept;
+std::string formatCount(std::int32_t n);
+
+}  // namespace tavrix

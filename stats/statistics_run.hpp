@@ -1,0 +1,40 @@
+// One statistics run: ask for a lower bound and then for values until one is
+// below it, and append the values, their count, mean and population standard
+// deviation to the log.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrix {
+
+// Everything a run needs from around it. All texts are code page 932.
+class RunSurroundings {
+ public:
+  virtual ~RunSurroundings() = default;
+
+  // Asks the user for a text; returns defaultText when the user cancels.
+  virtual std::string valuePrompt(std::string_view caption, std::string_view prompt,
+                                  std::string_view defaultText) = 0;
+
+  // Appends one line to the log.
+  virtual void appendLine(std::string_view line) = 0;
+
+  // Appends a whole report. A log that can take it in one edit overrides this;
+  // the result must be the same as appending the lines one by one.
+  virtual void appendLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) appendLine(line);
+  }
+};
+
+// The most values one run takes: the series ends when this many are counted.
+inline constexpr int kMaxValues = 300;
+
+// Performs one run. On an error (EConvertError for a text that is not a
+// number or a cancelled prompt, EOverflow, EInvalidOp for an empty series)
+// it throws, having appended nothing, with the floating-point environment
+// back at its default.
+void runStatistics(RunSurroundings& surroundings);
+
+}  // namespace tavrix
