@@ -42,8 +42,8 @@ class StreamSurroundings final : public tavrix::RunSurroundings {
   std::string valuePrompt(std::string_view caption, std::string_view prompt,
                           std::string_view defaultText) override {
     if (options_.prompts) {
-      std::string shown = "? [" + tavrix::cp932::toUtf8(caption) + "] " +
-                          tavrix::cp932::toUtf8(prompt) + "\n";
+      std::string shown =
+          "? [" + tavrix::cp932::toUtf8(caption) + "] " + tavrix::cp932::toUtf8(prompt) + "\n";
       std::fwrite(shown.data(), 1, shown.size(), stderr);
     }
     std::string line;
@@ -63,8 +63,8 @@ class StreamSurroundings final : public tavrix::RunSurroundings {
 };
 
 void reportError(std::string_view className, std::string_view message) {
-  const std::string line = std::string(className) + ": " +
-                           tavrix::cp932::toUtf8(tavrix::withFullStop(message)) + "\n";
+  const std::string line =
+      std::string(className) + ": " + tavrix::cp932::toUtf8(tavrix::withFullStop(message)) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

@@ -33,7 +33,9 @@ class Converter {
   iconv_t cd_;
 };
 
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool isContinuation(unsigned char b) {
+  return (b & 0xC0) == 0x80;
+}
 
 // Length of the well-formed UTF-8 sequence at the start of s, or 0.
 std::size_t utf8SequenceLength(std::string_view s) {

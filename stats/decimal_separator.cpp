@@ -10,8 +10,12 @@ namespace {
 char gSeparator = '.';
 }  // namespace
 
-char decimalSeparator() noexcept { return gSeparator; }
-void setDecimalSeparator(char separator) noexcept { gSeparator = separator; }
+char decimalSeparator() noexcept {
+  return gSeparator;
+}
+void setDecimalSeparator(char separator) noexcept {
+  gSeparator = separator;
+}
 
 char userLocaleDecimalSeparator() {
   // newlocale with "" reads LC_ALL / LC_NUMERIC / LANG itself, independently
@@ -24,6 +28,8 @@ char userLocaleDecimalSeparator() {
   return separator;
 }
 
-void refreshDecimalSeparator() { setDecimalSeparator(userLocaleDecimalSeparator()); }
+void refreshDecimalSeparator() {
+  setDecimalSeparator(userLocaleDecimalSeparator());
+}
 
 }  // namespace tavrix

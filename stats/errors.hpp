@@ -23,17 +23,17 @@ class Exception : public std::exception {
 };
 
 // Declares an error class with its parent and, where it has one, its fixed message.
-#define TAVRIX_ERROR_CLASS(Name, Parent)                                  \
-  class Name : public Parent {                                            \
-   public:                                                                \
-    using Parent::Parent;                                                 \
-    const char* className() const noexcept override { return #Name; }     \
+#define TAVRIX_ERROR_CLASS(Name, Parent)                              \
+  class Name : public Parent {                                        \
+   public:                                                            \
+    using Parent::Parent;                                             \
+    const char* className() const noexcept override { return #Name; } \
   };
-#define TAVRIX_FIXED_ERROR_CLASS(Name, Parent, Text)                      \
-  class Name : public Parent {                                            \
-   public:                                                                \
-    Name() : Parent(Text) {}                                              \
-    const char* className() const noexcept override { return #Name; }     \
+#define TAVRIX_FIXED_ERROR_CLASS(Name, Parent, Text)                  \
+  class Name : public Parent {                                        \
+   public:                                                            \
+    Name() : Parent(Text) {}                                          \
+    const char* className() const noexcept override { return #Name; } \
   };
 
 TAVRIX_ERROR_CLASS(EAbort, Exception)

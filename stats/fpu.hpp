@@ -13,13 +13,19 @@ inline constexpr std::uint16_t kExceptionMasks = 0x003F;
 inline constexpr std::uint16_t kPrecisionControl = 0x0300;  // 11 = 64-bit significand
 inline constexpr std::uint16_t kRoundingControl = 0x0C00;   // 00 = to nearest, ties to even
 
+// Bits 6-7 and 13-15 are reserved (bit 6 always reads as 1), so they are
+// left out: a word loaded reads back as itself.
+inline constexpr std::uint16_t kControlBits = 0x1F3F;
+
 inline std::uint16_t controlWord() {
   std::uint16_t cw;
   asm volatile("fnstcw %0" : "=m"(cw));
-  return cw;
+  return cw & kControlBits;
 }
 
-inline void loadControlWord(std::uint16_t cw) { asm volatile("fldcw %0" : : "m"(cw)); }
+inline void loadControlWord(std::uint16_t cw) {
+  asm volatile("fldcw %0" : : "m"(cw));
+}
 
 inline std::uint16_t statusWord() {
   std::uint16_t sw;
@@ -28,9 +34,13 @@ inline std::uint16_t statusWord() {
 }
 
 // The six exception flags of the status word.
-inline std::uint16_t exceptionFlags() { return statusWord() & 0x3F; }
+inline std::uint16_t exceptionFlags() {
+  return statusWord() & 0x3F;
+}
 
-inline void clearStatus() { asm volatile("fnclex"); }
+inline void clearStatus() {
+  asm volatile("fnclex");
+}
 
 // Clears the status flags and loads the default control word: the state the
 // program starts in and returns to after every floating-point error.

@@ -166,7 +166,8 @@ std::size_t formatCount(std::int32_t n, char* const out) noexcept {
   }
   char buffer[10];
   const char* start = writeDigitsBackwards(magnitude, buffer + 10);
-  return static_cast<std::size_t>(writeText(p, {start, static_cast<std::size_t>(buffer + 10 - start)}) - out);
+  return static_cast<std::size_t>(
+      writeText(p, {start, static_cast<std::size_t>(buffer + 10 - start)}) - out);
 }
 
 std::string formatCount(std::int32_t n) {

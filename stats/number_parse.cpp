@@ -13,7 +13,9 @@
 namespace tavrix {
 namespace {
 
-constexpr bool isDigit(unsigned char c) { return static_cast<unsigned char>(c - '0') < 10; }
+constexpr bool isDigit(unsigned char c) {
+  return static_cast<unsigned char>(c - '0') < 10;
+}
 
 // The digits v ← v × 10 + d accumulate exactly in a 64-bit integer as long
 // as v stays below 2^64 (every such integer is exact in the working format),
@@ -44,7 +46,8 @@ class Accumulator {
 // Reads digits into acc; returns the number of digits read.
 std::int64_t readDigits(const char*& p, const char* end, Accumulator& acc) {
   const char* start = p;
-  while (p != end && isDigit(static_cast<unsigned char>(*p))) acc.add(static_cast<unsigned>(*p++ - '0'));
+  while (p != end && isDigit(static_cast<unsigned char>(*p)))
+    acc.add(static_cast<unsigned>(*p++ - '0'));
   return p - start;
 }
 

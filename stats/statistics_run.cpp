@@ -19,8 +19,7 @@ double toStored(Working v) {
   return d;
 }
 
-double askNumber(RunSurroundings& surroundings, std::string_view caption,
-                 std::string_view prompt) {
+double askNumber(RunSurroundings& surroundings, std::string_view caption, std::string_view prompt) {
   return toStored(parseNumber(surroundings.valuePrompt(caption, prompt, "")));
 }
 
@@ -58,7 +57,7 @@ std::string numberLine(std::string_view label, double value) {
 
 std::vector<std::string> report(const double* values, int n, const Results& results) {
   std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(n) + 7);
+  lines.reserve(static_cast<std::size_t>(n) + 6);
   lines.emplace_back();
   lines.emplace_back(texts::kReportHeading);
   for (int k = 0; k < n; ++k) lines.push_back(numberLine(texts::kValueIndent, values[k]));

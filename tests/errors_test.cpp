@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "errors.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+using tavrix::withFullStop;
+using tavrix::testing::sjis;
+
+TEST(ErrorBoxText, FullStopUnlessTheLastCharacterIsAtMostAPoint) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Invalid floating point operation", "Invalid floating point operation."},
+      {"ends.", "ends."},
+      {"ends)", "ends)"},
+      {"ends!", "ends!"},
+      {"ends-", "ends-"},
+      {"ends ", "ends "},
+      {"ends/", "ends/."},
+      {"ends7", "ends7."},
+      {"", ""},
+      {sjis("終わり。"), sjis("終わり。") + "."},
+      {"'\x83\x5C'", "'\x83\x5C'"},  // the closing apostrophe is a character of its own
+      {"\x83\x5C", "\x83\x5C."},     // second byte 5C does not decide
+      {"x\x81\x40", "x\x81\x40."},
+      {"\x01", "\x01"},
+  };
+  for (const auto& [message, shown] : cases) EXPECT_EQ(withFullStop(message), shown) << message;
+}
+
+TEST(FaultMapping, ClassesAndMessages) {
+  struct Case {
+    std::uint32_t code;
+    const char* className;
+    const char* message;
+  };
+  const Case cases[] = {
+      {0xC0000090, "EInvalidOp", "Invalid floating point operation"},
+      {0xC0000092, "EInvalidOp", "Invalid floating point operation"},
+      {0xC000008F, "EInvalidOp", "Invalid floating point operation"},
+      {0xC000008E, "EZeroDivide", "Floating point division by zero"},
+      {0xC0000091, "EOverflow", "Floating point overflow"},
+      {0xC0000093, "EUnderflow", "Floating point underflow"},
+      {0xC000008D, "EUnderflow", "Floating point underflow"},
+      {0xC0000094, "EDivByZero", "Division by zero"},
+      {0xC0000095, "EIntOverflow", "Integer overflow"},
+      {0xC000008C, "ERangeError", "Range check error"},
+      {0xC0000096, "EPrivilege", "Privileged instruction"},
+      {0xC00000FD, "EStackOverflow", "Stack overflow"},
+      {0xC000013A, "EControlC", "Control-C hit"},
+      {0xE0000001, "EExternalException", "External exception E0000001"},
+      {0x1F, "EExternalException", "External exception 1F"},
+  };
+  for (const auto& c : cases) {
+    try {
+      tavrix::raiseFault(c.code);
+    } catch (const tavrix::EExternal& error) {
+      EXPECT_STREQ(error.className(), c.className);
+      EXPECT_EQ(error.message(), c.message);
+    }
+  }
+}
+
+}  // namespace

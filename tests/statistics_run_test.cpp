@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "errors.hpp"
+#include "fpu.hpp"
+#include "run_texts.hpp"
+#include "statistics_run.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+using namespace tavrix::texts;
+
+// Answers the prompts from a list and records what was asked and appended.
+class ScriptedRun : public tavrix::RunSurroundings {
+ public:
+  explicit ScriptedRun(std::vector<std::string> answers) : answers_(std::move(answers)) {}
+
+  std::string valuePrompt(std::string_view caption, std::string_view prompt,
+                          std::string_view defaultText) override {
+    EXPECT_EQ(defaultText, "");
+    prompts.push_back(std::string(caption) + "|" + std::string(prompt));
+    if (next_ < answers_.size()) return answers_[next_++];
+    return std::string(defaultText);  // the script ran out: the user cancels
+  }
+  void appendLine(std::string_view line) override { log.emplace_back(line); }
+
+  std::vector<std::string> prompts;
+  std::vector<std::string> log;
+
+ private:
+  std::vector<std::string> answers_;
+  std::size_t next_ = 0;
+};
+
+std::vector<std::string> reportLines(const std::vector<std::string>& values, int count,
+                                     const std::string& mean, const std::string& deviation) {
+  std::vector<std::string> lines{"", std::string(kReportHeading)};
+  for (const auto& v : values) lines.push_back(std::string(kValueIndent) + v);
+  lines.push_back("");
+  lines.push_back(std::string(kCountLabel) + std::to_string(count));
+  lines.push_back("");
+  lines.push_back(std::string(kMeanLabel) + mean + std::string(kDeviationLabel) + deviation);
+  return lines;
+}
+
+struct ReportCase {
+  const char* name;
+  std::vector<std::string> answers;
+  std::vector<std::string> values;
+  std::string mean, deviation;
+};
+
+class CompletedRuns : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(CompletedRuns, AppendTheExactReport) {
+  const ReportCase& c = GetParam();
+  ScriptedRun run(c.answers);
+  tavrix::runStatistics(run);
+  EXPECT_EQ(run.log, reportLines(c.values, static_cast<int>(c.values.size()), c.mean, c.deviation));
+  // One prompt for the lower bound and one for each answer after it.
+  EXPECT_EQ(run.prompts.size(), c.answers.size());
+  EXPECT_EQ(tavrix::fpu::controlWord(), tavrix::fpu::kDefaultControlWord);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedCases, CompletedRuns,
+    ::testing::Values(
+        ReportCase{"Integers",
+                   {"0", "1", "2", "3", "4", "-1"},
+                   {"1", "2", "3", "4"},
+                   "2.5",
+                   "1.11803398874989"},
+        ReportCase{"Fractions",
+                   {"1", "1.5", "2.25", "3", "0"},
+                   {"1.5", "2.25", "3"},
+                   "2.25",
+                   "0.612372435695794"},
+        ReportCase{"ValueEqualToBoundIsCounted",
+                   {"-5", "-1.5", "-2", "-5", "-5.5"},
+                   {"-1.5", "-2", "-5"},
+                   "-2.83333333333333",
+                   "1.54560308258262"},
+        ReportCase{"OneTwoTwo",
+                   {"0", "1", "2", "2", "-1"},
+                   {"1", "2", "2"},
+                   "1.66666666666667",
+                   "0.471404520791032"},
+        ReportCase{
+            "EqualValuesHaveNoSpread", {"0", "0.1", "0.1", "-1"}, {"0.1", "0.1"}, "0.1", "0"},
+        ReportCase{"SinglePointSeven", {"0", "0.7", "-1"}, {"0.7"}, "0.7", "0"},
+        ReportCase{
+            "ThreeTenths", {"0", "0.1", "0.1", "0.1", "-1"}, {"0.1", "0.1", "0.1"}, "0.1", "0"},
+        ReportCase{"TinyValue", {"0", "1E-200", "-1"}, {"1E-200"}, "1E-200", "0"},
+        ReportCase{"Fives", {"0", "5", "5", "-1"}, {"5", "5"}, "5", "0"},
+        ReportCase{
+            "BothZeros", {"0", "0", "-0", "3", "-2"}, {"0", "0", "3"}, "1", "1.4142135623731"},
+        ReportCase{"UnderflowToZero", {"0", "1E-400", "-1"}, {"0"}, "0", "0"},
+        ReportCase{
+            "Subnormal", {"0", "1", "1E-310", "-1"}, {"1", "9.99999999999997E-311"}, "0.5", "0.5"},
+        ReportCase{
+            "RoundsToTheBound", {"0.1", "0.10000000000000000001", "0.09"}, {"0.1"}, "0.1", "0"},
+        ReportCase{"LargeButSquarable", {"0", "2E154", "-1"}, {"2E154"}, "2E154", "0"},
+        ReportCase{"TypedFormsAreNotKept",
+                   {"0", "1.50", "+2", " 3 ", "-1"},
+                   {"1.5", "2", "3"},
+                   "2.16666666666667",
+                   "0.623609564462324"},
+        ReportCase{"SharedLeadingDigits",
+                   {"0", "100000001", "100000002", "100000003", "-1"},
+                   {"100000001", "100000002", "100000003"},
+                   "100000002",
+                   "0.816496580927726"},
+        ReportCase{
+            "LargestValues", {"0", "1E308", "1E308", "-1"}, {"1E308", "1E308"}, "1E308", "0"},
+        ReportCase{"MeanErrorIsCorrected",
+                   {"0", "1000000000000009.25", "1000000000000004", "1000000000000000.5", "-1"},
+                   {"1.00000000000001E15", "1E15", "1E15"},
+                   "1E15",
+                   "3.59590816839857"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ErrorCase {
+  const char* name;
+  std::vector<std::string> answers;
+  std::string className, message;
+  std::size_t promptsShown;
+};
+
+class FailedRuns : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(FailedRuns, RaiseTheErrorAndAppendNothing) {
+  const ErrorCase& c = GetParam();
+  ScriptedRun run(c.answers);
+  try {
+    tavrix::runStatistics(run);
+    ADD_FAILURE() << "the run completed";
+  } catch (const tavrix::Exception& error) {
+    EXPECT_EQ(error.className(), c.className);
+    EXPECT_EQ(error.message(), c.message);
+  }
+  EXPECT_TRUE(run.log.empty());
+  EXPECT_EQ(run.prompts.size(), c.promptsShown);
+  EXPECT_EQ(tavrix::fpu::controlWord(), tavrix::fpu::kDefaultControlWord);
+  EXPECT_EQ(tavrix::fpu::exceptionFlags(), 0);
+}
+
+const std::string kInvalidOp = "Invalid floating point operation";
+const std::string kOverflow = "Floating point overflow";
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedCases, FailedRuns,
+    ::testing::Values(
+        ErrorCase{"NothingCounted", {"10", "9.99"}, "EInvalidOp", kInvalidOp, 2},
+        ErrorCase{"ValueBeyondDouble", {"0", "1", "1E309", "5"}, "EOverflow", kOverflow, 3},
+        ErrorCase{"NegativeValueBeyondDouble", {"0", "1", "-1E309"}, "EOverflow", kOverflow, 3},
+        ErrorCase{"BoundBeyondDouble", {"1E309"}, "EOverflow", kOverflow, 1},
+        ErrorCase{"BoundNotANumber",
+                  {"abc"},
+                  "EConvertError",
+                  "'abc' is not a valid floating point value",
+                  1},
+        ErrorCase{"ValueNotANumber",
+                  {"0", "1", "1,5", "2"},
+                  "EConvertError",
+                  "'1,5' is not a valid floating point value",
+                  3},
+        ErrorCase{"CancelledAfterValues",
+                  {"0", "1", "2", "3"},
+                  "EConvertError",
+                  "'' is not a valid floating point value",
+                  5},
+        ErrorCase{
+            "CancelledBound", {}, "EConvertError", "'' is not a valid floating point value", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunPrompts, CaptionsCountTheValues) {
+  ScriptedRun run({"0", "1", "2", "-1"});
+  tavrix::runStatistics(run);
+  const std::string data(kDataPrompt);
+  EXPECT_EQ(run.prompts, (std::vector<std::string>{"|" + std::string(kLowerBoundPrompt),
+                                                   "1|" + data, "2|" + data, "3|" + data}));
+}
+
+TEST(RunLimit, TheSeriesEndsAtThreeHundredValues) {
+  std::vector<std::string> answers{"0"};
+  for (int i = 1; i <= 305; ++i) answers.push_back(std::to_string(i % 7));
+  ScriptedRun run(answers);
+  tavrix::runStatistics(run);
+  // 301 prompts: the bound and 300 values; nothing is asked after the 300th.
+  ASSERT_EQ(run.prompts.size(), 301u);
+  EXPECT_EQ(run.prompts.back(), "300|" + std::string(kDataPrompt));
+  ASSERT_EQ(run.log.size(), 306u);  // the values and six more lines
+  EXPECT_EQ(run.log[2], std::string(kValueIndent) + "1");
+  EXPECT_EQ(run.log[301], std::string(kValueIndent) + "6");  // value 300: 300 mod 7
+  EXPECT_EQ(run.log[303], std::string(kCountLabel) + "300");
+}
+
+TEST(RunLimit, ThreeHundredValuesThenOneBelow) {
+  std::vector<std::string> answers{"0"};
+  for (int i = 0; i < 299; ++i) answers.push_back("2");
+  answers.push_back("-1");
+  ScriptedRun run(answers);
+  tavrix::runStatistics(run);
+  EXPECT_EQ(run.prompts.size(), 301u);
+  EXPECT_EQ(run.log[run.log.size() - 3], std::string(kCountLabel) + "299");
+}
+
+TEST(RunErrors, AfterAFloatingPointErrorTheNextRunStartsClean) {
+  ScriptedRun failing({"10", "9"});
+  EXPECT_THROW(tavrix::runStatistics(failing), tavrix::EInvalidOp);
+  ScriptedRun next({"0", "1", "2", "2", "-1"});
+  tavrix::runStatistics(next);
+  EXPECT_EQ(next.log.back(), std::string(kMeanLabel) + "1.66666666666667" +
+                                 std::string(kDeviationLabel) + "0.471404520791032");
+}
+
+}  // namespace
