@@ -54,6 +54,10 @@ struct ReportCase {
   std::string mean, deviation;
 };
 
+void PrintTo(const ReportCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CompletedRuns : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(CompletedRuns, AppendTheExactReport) {
@@ -129,6 +133,10 @@ struct ErrorCase {
   std::string className, message;
   std::size_t promptsShown;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FailedRuns : public ::testing::TestWithParam<ErrorCase> {};
 

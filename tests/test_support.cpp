@@ -9,3 +9,14 @@ std::string sjis(const char* utf8) {
 }
 
 }  // namespace tavrix::testing
+
+#include <gtest/gtest.h>
+
+#include "fpu.hpp"
+
+// The tests run in the floating-point environment the program starts with.
+int main(int argc, char** argv) {
+  tavrix::fpu::resetToDefault();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
