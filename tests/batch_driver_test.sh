@@ -3,6 +3,7 @@
 # and exit status.
 set -u
 batch="$1"
+manual="$2"
 failures=0
 
 check() {  # name, expected, actual
@@ -56,7 +57,10 @@ check "prompts" "? [] サイショウチ =
 EInvalidOp: Invalid floating point operation." "$prompts"
 
 "$batch" --bogus >/dev/null 2>&1; check "usage status" 2 "$?"
-"$batch" --help | grep -q -- '--prompts'; check "help" 0 "$?"
+# --help and the manual page name the same options.
+help_options=$("$batch" --help | grep -o -- '--[a-z0-9]*' | sort -u | tr '\n' ' ')
+manual_options=$(grep -o -- '\\-\\-[a-z0-9]*' "$manual" | sed 's/\\//g' | sort -u | tr '\n' ' ')
+check "help matches the manual" "$manual_options" "$help_options"
 
 if [ "$failures" -ne 0 ]; then echo "$failures failed"; exit 1; fi
 echo "batch driver: all checks passed"
