@@ -1,0 +1,45 @@
+// PTavrix: the program. It sets up the floating-point environment and the
+// decimal separator, creates the application and the main window, and runs
+// the event loop until the main window is closed.
+#include <QByteArray>
+
+#include <exception>
+
+#include "UTavrix.hpp"
+#include "application.hpp"
+#include "error_report.hpp"
+#include "fpu.hpp"
+#include "handler_guard.hpp"
+#include "number_text.hpp"
+
+int main(int /*argc*/, char* argv[]) {
+  tavrix::fpu::resetToDefault();
+  tavrix::refreshDecimalSeparator();
+
+  // Qt would scale whole windows on a dense screen and report 96 dpi; the
+  // main window scales its layout itself from the screen's own dpi.
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+
+  // The program takes no command-line arguments, so Qt sees none either: it
+  // would act on options such as -reverse or -qwindowtitle.
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  tavrix::app::Application application(qtArgc, qtArgv);
+  tavrix::ui::setErrorReport(&tavrix::app::reportError);
+
+  const char* stage = "while starting";
+  try {
+    TForm1 form;
+    Form1 = &form;
+    form.show();
+    stage = "while running";
+    const int exitCode = tavrix::app::Application::exec();
+    stage = "while ending";
+    Form1 = nullptr;
+    return exitCode;
+  } catch (...) {
+    Form1 = nullptr;
+    tavrix::app::reportApplicationError(std::current_exception(), stage);
+    return 1;
+  }
+}

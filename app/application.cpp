@@ -1,0 +1,24 @@
+#include "application.hpp"
+
+#include "application_title.hpp"
+#include "cp932_text.hpp"
+#include "main_icon.hpp"
+#include "number_text.hpp"
+
+namespace tavrix::app {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  const std::string title = applicationTitle(ui::toCp932(QCoreApplication::applicationFilePath()));
+  // The name is the X11 window class too; applicationDisplayName stays unset,
+  // or Qt would add it to every window title.
+  setApplicationName(ui::fromCp932(title));
+  setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+  setWindowIcon(mainIcon());
+}
+
+bool Application::event(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) refreshDecimalSeparator();
+  return QApplication::event(event);
+}
+
+}  // namespace tavrix::app

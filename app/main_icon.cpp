@@ -1,0 +1,14 @@
+#include "main_icon.hpp"
+
+#include <QPixmap>
+
+namespace tavrix::app {
+namespace {
+#include "MAINICON.xpm"
+}  // namespace
+
+QIcon mainIcon() {
+  return QIcon(QPixmap(MAINICON));
+}
+
+}  // namespace tavrix::app

@@ -1,0 +1,162 @@
+#include "UTavrix.hpp"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <string>
+#include <vector>
+
+#include "cp932_text.hpp"
+#include "handler_guard.hpp"
+#include "japanese_font.hpp"
+#include "layout_scaling.hpp"
+#include "statistics_run.hpp"
+#include "value_prompt.hpp"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+using tavrix::ui::FormButton;
+using tavrix::ui::LogMemo;
+
+// The controls' places in the client area, at 96 dpi.
+constexpr QRect kMemo1Geometry{24, 16, 513, 409};
+constexpr QRect kGOButtonGeometry{584, 104, 75, 25};
+constexpr QRect kCloseButtonGeometry{584, 288, 75, 25};
+
+constexpr int kScrollStep = 8;
+
+// "GOボタンをクリックして下さい。" (please click the GO button)
+constexpr std::string_view kGreeting =
+    "GO\x83\x7B\x83\x5E\x83\x93\x82\xF0\x83\x4E\x83\x8A\x83\x62\x83\x4E\x82\xB5\x82\xC4"
+    "\x89\xBA\x82\xB3\x82\xA2\x81\x42";
+
+// What a run needs: value prompts over the window, and the log.
+class FormSurroundings final : public tavrix::RunSurroundings {
+ public:
+  explicit FormSurroundings(LogMemo* log) : log_(log) {}
+
+  std::string valuePrompt(std::string_view caption, std::string_view prompt,
+                          std::string_view defaultText) override {
+    return tavrix::ui::valuePrompt(caption, prompt, defaultText);
+  }
+
+  void appendLine(std::string_view line) override { log_->appendLine(tavrix::ui::fromCp932(line)); }
+
+  void appendLines(const std::vector<std::string>& lines) override {
+    QStringList converted;
+    converted.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines) converted.append(tavrix::ui::fromCp932(line));
+    log_->appendLines(converted);
+  }
+
+ private:
+  LogMemo* log_;
+};
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QScrollArea(parent) {
+  setWindowTitle(QStringLiteral("Form1"));
+  move(kOuterPosition);
+  // Without a window manager there is no frame and this is the outer size;
+  // with one, fitOuterSizeToFrame corrects it once the frame is known.
+  resize(kOuterSize);
+
+  // The font's height follows the screen's dpi, and the layout follows the
+  // height of the font actually obtained.
+  const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+  const int dpi = shownOn ? qRound(shownOn->logicalDotsPerInchY()) : tavrix::ui::kDesignDpi;
+  QFont font = tavrix::ui::designFace();
+  font.setPixelSize(-tavrix::ui::scaledFontHeight(dpi));
+  setFont(font);
+  const int textHeight = QFontMetrics(font).height();
+
+  // The controls keep their places whatever the window's size; when the
+  // window is smaller than they need, its whole content scrolls.
+  auto* content = new QWidget;
+  Memo1 = new LogMemo(content);
+  Memo1->setPlainText(QStringLiteral("Memo1"));
+  GOButton = new FormButton(QStringLiteral("GO"), content);
+  CloseButton = new FormButton(QStringLiteral("Close"), content);
+  QRect extent;
+  const std::pair<QWidget*, QRect> places[] = {
+      {Memo1, kMemo1Geometry}, {GOButton, kGOButtonGeometry}, {CloseButton, kCloseButtonGeometry}};
+  for (const auto& [control, designed] : places) {
+    control->setGeometry(tavrix::ui::scaledGeometry(designed, textHeight));
+    extent |= control->geometry();
+  }
+  content->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+  setTabOrder(Memo1, GOButton);
+  setTabOrder(GOButton, CloseButton);
+
+  setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::NoFocus);
+  viewport()->setFocusPolicy(Qt::NoFocus);
+  content->setAutoFillBackground(true);
+  setWidgetResizable(true);
+  setWidget(content);
+  horizontalScrollBar()->setSingleStep(kScrollStep);
+  verticalScrollBar()->setSingleStep(kScrollStep);
+
+  // The first control in focus order takes the focus when the window first
+  // becomes active; from then on Qt gives the window's last focused control
+  // the focus back each time.
+  Memo1->setFocus();
+
+  connect(GOButton, &QPushButton::clicked, this,
+          [this] { tavrix::ui::guarded(GOButton, [this] { GOButtonClick(GOButton); }); });
+  connect(CloseButton, &QPushButton::clicked, this,
+          [this] { tavrix::ui::guarded(CloseButton, [this] { CloseButtonClick(CloseButton); }); });
+
+  // Construction is complete here (the class is final), which is when the
+  // window's creation handler runs.
+  tavrix::ui::guarded(this, [this] { FormCreate(this); });
+}
+
+void TForm1::CloseButtonClick(QObject* /*Sender*/) {
+  close();
+}
+
+void TForm1::GOButtonClick(QObject* /*Sender*/) {
+  FormSurroundings surroundings(Memo1);
+  tavrix::runStatistics(surroundings);
+}
+
+void TForm1::FormCreate(QObject* /*Sender*/) {
+  Memo1->clear();
+  Memo1->appendLine(tavrix::ui::fromCp932(kGreeting));
+}
+
+// Every way of closing the main window ends the program, without a question.
+void TForm1::closeEvent(QCloseEvent* event) {
+  event->accept();
+  QCoreApplication::quit();
+}
+
+bool TForm1::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+      if (!outerSizeFitted_ && isVisible()) fitOuterSizeToFrame();
+      break;
+    default:
+      break;
+  }
+  return QScrollArea::event(event);
+}
+
+// resize() sizes the client area, and a window manager reports the frame only
+// after the window is first shown: once it has, the client area is made
+// smaller by the frame so that the outer size is the stored one.
+void TForm1::fitOuterSizeToFrame() {
+  const QSize frame = frameGeometry().size() - size();
+  if (frame.isNull()) return;
+  outerSizeFitted_ = true;
+  resize(kOuterSize - frame);
+}

@@ -1,0 +1,78 @@
+#include "log_memo.hpp"
+
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace tavrix::ui {
+
+LogMemo::LogMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  // Lines wrap at word boundaries (a word longer than the box breaks
+  // anywhere), and there is no horizontal scrolling and no scroll bar: the
+  // box scrolls as the caret moves.
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTabChangesFocus(true);
+
+  // The text box paints its selection in the inactive colours while it has
+  // no focus; making those the plain text colours hides the selection then.
+  QPalette colours = palette();
+  colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                   colours.color(QPalette::Inactive, QPalette::Base));
+  colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   colours.color(QPalette::Inactive, QPalette::Text));
+  setPalette(colours);
+}
+
+void LogMemo::appendLine(const QString& line) {
+  appendLines({line});
+}
+
+void LogMemo::appendLines(const QStringList& lines) {
+  // The log ends with a line break exactly when its last block is empty.
+  bool endsWithBreak = document()->lastBlock().length() == 1;
+  QString inserted;
+  for (const QString& line : lines) {
+    if (endsWithBreak) {
+      inserted += line + QLatin1Char('\n');
+    } else {
+      inserted += QLatin1Char('\n') + line;
+      endsWithBreak = line.isEmpty();
+    }
+  }
+
+  QTextCursor end(document());
+  end.movePosition(QTextCursor::End);
+  // Turning undo off and on keeps the insertion out of the undo history
+  // (and empties it, which is the price of that).
+  document()->setUndoRedoEnabled(false);
+  end.insertText(inserted);
+  document()->setUndoRedoEnabled(true);
+
+  // ensureCursorVisible scrolls to the caret, so the caret goes first.
+  setTextCursor(end);
+  ensureCursorVisible();
+}
+
+QString LogMemo::logText() const {
+  return toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+void LogMemo::keyPressEvent(QKeyEvent* event) {
+  // Shift+Enter would insert a line separator inside the paragraph; in the
+  // log every Enter starts a new line.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & Qt::ShiftModifier)) {
+    QKeyEvent plainEnter(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                         event->text(), event->isAutoRepeat(), event->count());
+    QPlainTextEdit::keyPressEvent(&plainEnter);
+    event->setAccepted(plainEnter.isAccepted());
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+}  // namespace tavrix::ui

@@ -1,0 +1,123 @@
+#include "value_prompt.hpp"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "byte_limited_edit.hpp"
+#include "cp932_text.hpp"
+#include "form_button.hpp"
+#include "japanese_font.hpp"
+#include "layout_scaling.hpp"
+
+namespace tavrix::ui {
+namespace {
+
+constexpr int kFontPoints = 9;
+// The edit box and the prompt's widest line, in quarters of the average
+// width of the Latin letters, the unit dialogs are commonly measured in.
+constexpr int kEditWidthInQuarters = 164;
+
+int averageLetterWidth(const QFontMetrics& metrics) {
+  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  return mulDiv(metrics.horizontalAdvance(letters), 1, static_cast<int>(letters.size()));
+}
+
+}  // namespace
+
+ValuePromptDialog::ValuePromptDialog(const QString& caption, const QString& prompt,
+                                     const QString& defaultText, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+  QFont font = designFace();
+  font.setPointSize(kFontPoints);
+  setFont(font);
+  // X11 window managers show the program's name for an empty title; a blank
+  // one keeps the title bar empty, as asked.
+  setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
+
+  edit_ = new ByteLimitedEdit(kMaxValueBytes);
+  edit_->setText(defaultText);
+  edit_->selectAll();
+  const int width = mulDiv(kEditWidthInQuarters, averageLetterWidth(fontMetrics()), 4);
+  edit_->setFixedWidth(width);
+
+  // Plain text, never markup; "&" marks the next character as the edit box's
+  // shortcut, "&&" shows one "&".
+  auto* label = new QLabel(prompt);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setBuddy(edit_);
+  label->setFixedWidth(width);
+  label->setFixedHeight(label->heightForWidth(width));
+
+  okButton_ = new FormButton(QStringLiteral("OK"));
+  cancelButton_ = new FormButton(QStringLiteral("キャンセル"));
+  okButton_->setDefault(true);
+  connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(okButton_);
+  buttons->addWidget(cancelButton_);
+  buttons->addStretch();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label);
+  layout->addWidget(edit_);
+  layout->addSpacing(fontMetrics().height() / 2);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  setTabOrder(edit_, okButton_);
+  setTabOrder(okButton_, cancelButton_);
+  edit_->setFocus();
+}
+
+void ValuePromptDialog::keyPressEvent(QKeyEvent* event) {
+  // Enter and Esc act only without Shift, Ctrl or Alt; QDialog would also
+  // take them with some of those held.
+  const bool enterOrEsc = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                          event->key() == Qt::Key_Escape;
+  if (enterOrEsc &&
+      (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+// The outer frame counts; the frame of the window the dialog is opened over
+// stands in for the dialog's own, which is known only once it is shown.
+void ValuePromptDialog::centreOnScreen() {
+  adjustSize();
+  QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QSize frame = frameGeometry().size() - size();
+  if (frame.isNull() && owner) frame = owner->frameGeometry().size() - owner->size();
+  const QSize outer = size() + frame;
+  const QRect area = screen->availableGeometry();
+  move(area.x() + (area.width() - outer.width()) / 2,
+       area.y() + (area.height() - outer.height()) / 2);
+}
+
+std::string valuePrompt(std::string_view caption, std::string_view prompt,
+                        std::string_view defaultText) {
+  QPointer<QWidget> previouslyActive = QApplication::activeWindow();
+  ValuePromptDialog dialog(fromCp932(caption), fromCp932(prompt), fromCp932(defaultText),
+                           previouslyActive);
+  dialog.centreOnScreen();
+  const bool confirmed = dialog.exec() == QDialog::Accepted;
+  const std::string result = confirmed ? toCp932(dialog.edit()->text()) : std::string(defaultText);
+  // Give the activation back to the window the dialog was opened over.
+  if (previouslyActive && !QApplication::activeWindow()) previouslyActive->activateWindow();
+  return result;
+}
+
+}  // namespace tavrix::ui
