@@ -1,0 +1,329 @@
+// Number parsing and formatting against the standard library, {fmt} and
+// fast_float, on the same inputs in one binary. Each benchmark iteration is
+// one call, cycling through a fixed set of inputs, so a time per iteration is
+// a time per call. After the table the binary prints the ratios that matter,
+// from the medians when run with repetitions:
+//
+//   conversion_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+#include <fast_float/fast_float.h>
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "fpu.hpp"
+#include "number_text.hpp"
+
+namespace {
+
+constexpr std::size_t kInputCount = 1024;  // a power of two: the index wraps with a mask
+constexpr std::size_t kIndexMask = kInputCount - 1;
+
+// A fixed generator, so every run and every build sees the same inputs.
+class Random {
+ public:
+  std::uint64_t next() {
+    state_ += 0x9E3779B97F4A7C15u;
+    std::uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  }
+  // Uniform in lo..hi (inclusive); the slight bias does not matter here.
+  int between(int lo, int hi) {
+    return lo + static_cast<int>(next() % static_cast<unsigned>(hi - lo + 1));
+  }
+  bool chance(int percent) { return between(1, 100) <= percent; }
+
+ private:
+  std::uint64_t state_ = 20240601;
+};
+
+void appendDigits(std::string& s, Random& random, int count, bool nonZeroFirst) {
+  for (int i = 0; i < count; ++i)
+    s += static_cast<char>('0' + random.between(i == 0 && nonZeroFirst ? 1 : 0, 9));
+}
+
+// What a person types: one to five digits before the point (or a lone zero),
+// often a point and one to four digits after it, now and then a minus sign or
+// an exponent. Only forms that every parser here accepts (no leading '+').
+std::vector<std::string> typedTexts() {
+  Random random;
+  std::vector<std::string> texts;
+  texts.reserve(kInputCount);
+  while (texts.size() < kInputCount) {
+    std::string s;
+    if (random.chance(15)) s += '-';
+    if (random.chance(20))
+      s += '0';
+    else
+      appendDigits(s, random, random.between(1, 5), true);
+    if (random.chance(65)) {
+      s += '.';
+      appendDigits(s, random, random.between(1, 4), false);
+    }
+    if (random.chance(15)) {
+      s += random.chance(50) ? 'E' : 'e';
+      if (random.chance(40)) s += '-';
+      appendDigits(s, random, random.between(1, 2), true);
+    }
+    texts.push_back(std::move(s));
+  }
+  return texts;
+}
+
+// Doubles of varied magnitude, 1e-12 to 1e18: half with all their digits
+// (means, deviations), half with a few (the typed numbers themselves).
+std::vector<double> variedDoubles() {
+  Random random;
+  std::vector<double> values;
+  values.reserve(kInputCount);
+  while (values.size() < kInputCount) {
+    const int exponent = random.between(-12, 17);
+    double significand;
+    if (values.size() % 2 == 0)
+      significand = 1 + 9 * (static_cast<double>(random.next() >> 11) * 0x1p-53);
+    else
+      significand = random.between(1, 99999) / 10000.0;
+    double v = significand * std::pow(10.0, exponent);
+    if (random.chance(15)) v = -v;
+    values.push_back(v);
+  }
+  return values;
+}
+
+const std::vector<std::string>& texts() {
+  static const std::vector<std::string> t = typedTexts();
+  return t;
+}
+
+const std::vector<double>& doubles() {
+  static const std::vector<double> d = variedDoubles();
+  return d;
+}
+
+// --- Parsing -------------------------------------------------------------
+
+void parseTavrix(benchmark::State& state) {
+  std::vector<std::string_view> in(texts().begin(), texts().end());
+  std::size_t i = 0;
+  for (auto _ : state) {
+    tavrix::Working v = tavrix::parseNumber(in[i++ & kIndexMask]);
+    benchmark::DoNotOptimize(v);
+  }
+}
+
+void parseStrtod(benchmark::State& state) {
+  std::vector<const char*> in;
+  for (const std::string& s : texts()) in.push_back(s.c_str());
+  std::size_t i = 0;
+  for (auto _ : state) {
+    double v = std::strtod(in[i++ & kIndexMask], nullptr);
+    benchmark::DoNotOptimize(v);
+  }
+}
+
+void parseFromChars(benchmark::State& state) {
+  std::vector<std::string_view> in(texts().begin(), texts().end());
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::string_view s = in[i++ & kIndexMask];
+    double v;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    benchmark::DoNotOptimize(v);
+  }
+}
+
+void parseFastFloat(benchmark::State& state) {
+  std::vector<std::string_view> in(texts().begin(), texts().end());
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::string_view s = in[i++ & kIndexMask];
+    double v;
+    fast_float::from_chars(s.data(), s.data() + s.size(), v);
+    benchmark::DoNotOptimize(v);
+  }
+}
+
+// --- Formatting ----------------------------------------------------------
+
+void formatTavrix(benchmark::State& state) {
+  // The program formats working-format values; converting beforehand keeps
+  // the conversion out of the timing.
+  std::vector<tavrix::Working> in(doubles().begin(), doubles().end());
+  char out[tavrix::kMaxNumberText];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    std::size_t n = tavrix::formatNumber(in[i++ & kIndexMask], out);
+    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+void formatSnprintf(benchmark::State& state) {
+  const std::vector<double>& in = doubles();
+  char out[32];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    int n = std::snprintf(out, sizeof out, "%.15g", in[i++ & kIndexMask]);
+    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+void formatToCharsGeneral15(benchmark::State& state) {
+  const std::vector<double>& in = doubles();
+  char out[32];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    auto r =
+        std::to_chars(out, out + sizeof out, in[i++ & kIndexMask], std::chars_format::general, 15);
+    benchmark::DoNotOptimize(r.ptr);
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+void formatFmt(benchmark::State& state) {
+  const std::vector<double>& in = doubles();
+  char out[32];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    char* end = fmt::format_to(out, "{:.15g}", in[i++ & kIndexMask]);
+    benchmark::DoNotOptimize(end);
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+void formatToCharsShortest(benchmark::State& state) {
+  const std::vector<double>& in = doubles();
+  char out[32];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    auto r = std::to_chars(out, out + sizeof out, in[i++ & kIndexMask]);
+    benchmark::DoNotOptimize(r.ptr);
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+BENCHMARK(parseTavrix);
+BENCHMARK(parseStrtod);
+BENCHMARK(parseFromChars);
+BENCHMARK(parseFastFloat);
+BENCHMARK(formatTavrix);
+BENCHMARK(formatSnprintf);
+BENCHMARK(formatToCharsGeneral15);
+BENCHMARK(formatFmt);
+BENCHMARK(formatToCharsShortest);
+
+// Every parser must accept every input, or a benchmark would time an error
+// path; checked once before anything is timed.
+bool inputsAccepted() {
+  bool ok = true;
+  for (const std::string& s : texts()) {
+    const char* const end = s.data() + s.size();
+    double d;
+    char* strtodEnd;
+    std::strtod(s.c_str(), &strtodEnd);
+    const bool accepted = strtodEnd == end && std::from_chars(s.data(), end, d).ptr == end &&
+                          fast_float::from_chars(s.data(), end, d).ptr == end;
+    bool ours = true;
+    try {
+      tavrix::parseNumber(s);
+    } catch (const std::exception&) {
+      ours = false;
+    }
+    if (!accepted || !ours) {
+      std::cerr << "input not accepted by every parser: " << s << '\n';
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+// The console table, then the ratios against the targets. Medians are taken
+// when there are repetitions, the single measurement otherwise; CPU time,
+// as time spent waiting for a shared machine is no part of a call.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  using ConsoleReporter::ConsoleReporter;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const std::string& name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        times_[name] = {run.GetAdjustedCPUTime(), true};
+      } else if (run.run_type == Run::RT_Iteration && !times_[name].median) {
+        times_[name] = {run.GetAdjustedCPUTime(), false};
+      }
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::ostream& out = GetOutputStream();
+    out << "\nRatios of CPU times, the first over the second ("
+        << (anyMedian() ? "medians" : "single runs") << "):\n";
+    // A ratio below the limit meets "at most", above it meets "at least".
+    ratio(out, "parseTavrix", "parseFastFloat", "<=", 1.3);
+    ratio(out, "parseStrtod", "parseTavrix", ">=", 4.0);
+    ratio(out, "formatToCharsGeneral15", "formatTavrix", ">", 1.0);
+    ratio(out, "formatSnprintf", "formatTavrix", ">=", 5.0);
+  }
+
+ private:
+  struct Time {
+    double ns = 0;
+    bool median = false;
+  };
+
+  bool anyMedian() const {
+    for (const auto& [name, time] : times_)
+      if (time.median) return true;
+    return false;
+  }
+
+  void ratio(std::ostream& out, const std::string& a, const std::string& b, std::string_view op,
+             double limit) {
+    const auto ia = times_.find(a);
+    const auto ib = times_.find(b);
+    if (ia == times_.end() || ib == times_.end() || ib->second.ns <= 0) return;  // filtered out
+    const double r = ia->second.ns / ib->second.ns;
+    const bool met = op == "<=" ? r <= limit : op == ">=" ? r >= limit : r > limit;
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-24s / %-16s = %6.2f  (target %.*s %.1f)  %s\n", a.c_str(),
+                  b.c_str(), r, static_cast<int>(op.size()), op.data(), limit,
+                  met ? "met" : "MISSED");
+    out << line;
+  }
+
+  std::map<std::string, Time> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The program's own floating-point environment, as set at its start-up.
+  tavrix::fpu::resetToDefault();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!inputsAccepted()) return 1;
+  RatioReporter reporter(isatty(STDOUT_FILENO) ? RatioReporter::OO_Defaults
+                                               : RatioReporter::OO_Tabular);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
