@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include "owner_window.hpp"
+
 namespace tavrix::app {
 
 ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
@@ -36,8 +38,8 @@ void ErrorBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void showErrorBox(const QString& caption, const QString& text) {
-  QPointer<QWidget> active = QApplication::activeWindow();
-  QPointer<QWidget> focus = QApplication::focusWidget();
+  QPointer<QWidget> active = ui::ownerWindow();
+  QPointer<QWidget> focus = active ? active->focusWidget() : nullptr;
   ErrorBox box(caption, text, active);
   box.exec();
   if (active) active->activateWindow();

@@ -13,6 +13,7 @@
 #include "form_button.hpp"
 #include "japanese_font.hpp"
 #include "layout_scaling.hpp"
+#include "owner_window.hpp"
 
 namespace tavrix::ui {
 namespace {
@@ -109,14 +110,15 @@ void ValuePromptDialog::centreOnScreen() {
 
 std::string valuePrompt(std::string_view caption, std::string_view prompt,
                         std::string_view defaultText) {
-  QPointer<QWidget> previouslyActive = QApplication::activeWindow();
+  QPointer<QWidget> previouslyActive = ownerWindow();
   ValuePromptDialog dialog(fromCp932(caption), fromCp932(prompt), fromCp932(defaultText),
                            previouslyActive);
   dialog.centreOnScreen();
   const bool confirmed = dialog.exec() == QDialog::Accepted;
   const std::string result = confirmed ? toCp932(dialog.edit()->text()) : std::string(defaultText);
-  // Give the activation back to the window the dialog was opened over.
-  if (previouslyActive && !QApplication::activeWindow()) previouslyActive->activateWindow();
+  // Give the activation, and with it the focus, back to the window the
+  // dialog was opened over.
+  if (previouslyActive && previouslyActive->isVisible()) previouslyActive->activateWindow();
   return result;
 }
 

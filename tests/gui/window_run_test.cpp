@@ -1,0 +1,252 @@
+// Whole runs through the real windows: "GO", the value prompts typed into,
+// the report in the log, and the error box when a run fails.
+#include <QtTest>
+
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+
+#include <memory>
+
+#include "UTavrix.hpp"
+#include "byte_limited_edit.hpp"
+#include "cp932_text.hpp"
+#include "error_box.hpp"
+#include "error_report.hpp"
+#include "errors.hpp"
+#include "handler_guard.hpp"
+#include "modal_driver.hpp"
+#include "value_prompt.hpp"
+
+using tavrix::app::ErrorBox;
+using tavrix::ui::ValuePromptDialog;
+
+Q_DECLARE_METATYPE(std::function<void(ValuePromptDialog*)>)
+
+namespace {
+
+const QString kGreeting = QStringLiteral("GOボタンをクリックして下さい。\n");
+
+struct SeenPrompt {
+  QString caption;
+  QString prompt;
+};
+
+struct SeenBox {
+  QString caption;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  Qt::TextFormat format = Qt::AutoText;
+  int buttons = 0;
+};
+
+}  // namespace
+
+class WindowRunTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<ModalDriver> driver;
+  QList<SeenPrompt> prompts;
+  QList<SeenBox> boxes;
+
+  // Types the text into the next value prompt and presses Enter.
+  void answer(const QString& text) {
+    driver->expect([this, text](QWidget* modal) {
+      auto* dialog = qobject_cast<ValuePromptDialog*>(modal);
+      if (!dialog) {
+        modal->close();
+        return;
+      }
+      prompts.append({dialog->windowTitle(), dialog->findChild<QLabel*>()->text()});
+      QTest::keyClicks(dialog->edit(), text);
+      QTest::keyClick(dialog->edit(), Qt::Key_Return);
+    });
+  }
+
+  void cancelWith(const std::function<void(ValuePromptDialog*)>& how) {
+    driver->expect([this, how](QWidget* modal) {
+      auto* dialog = qobject_cast<ValuePromptDialog*>(modal);
+      if (!dialog) {
+        modal->close();
+        return;
+      }
+      prompts.append({dialog->windowTitle(), dialog->findChild<QLabel*>()->text()});
+      how(dialog);
+    });
+  }
+
+  // Records the next error box and presses its OK button.
+  void dismissErrorBox(const std::function<void(ErrorBox*)>& alsoDo = {}) {
+    driver->expect([this, alsoDo](QWidget* modal) {
+      auto* box = qobject_cast<ErrorBox*>(modal);
+      if (!box) {
+        modal->close();
+        return;
+      }
+      boxes.append({box->windowTitle(), box->text(), box->icon(), box->textFormat(),
+                    static_cast<int>(box->buttons().size())});
+      if (alsoDo) alsoDo(box);
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+  }
+
+  void clickGo() { QTest::mouseClick(form->GOButton, Qt::LeftButton); }
+
+  QString log() const { return form->Memo1->toPlainText(); }
+
+ private slots:
+  void initTestCase() {
+    QCoreApplication::setApplicationName(QStringLiteral("Tavrix"));
+    tavrix::ui::setErrorReport(&tavrix::app::reportError);
+  }
+  void init() {
+    form = std::make_unique<TForm1>();
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    driver = std::make_unique<ModalDriver>();
+    prompts.clear();
+    boxes.clear();
+  }
+  void cleanup() {
+    QVERIFY(driver->allDone());
+    QVERIFY(!driver->unexpected());
+    driver.reset();
+    form.reset();
+  }
+
+  void runAppendsItsReport() {
+    for (const char* text : {"0", "1", "2", "3", "4", "-1"}) answer(QString::fromLatin1(text));
+    clickGo();
+
+    QCOMPARE(prompts.size(), 6);
+    QCOMPARE(prompts[0].caption.trimmed(), QString());
+    QCOMPARE(prompts[0].prompt, QStringLiteral("サイショウチ = "));
+    for (int i = 1; i <= 5; ++i) {
+      QCOMPARE(prompts[i].caption, QString::number(i));
+      QCOMPARE(prompts[i].prompt, QStringLiteral("デ－タ = "));
+    }
+    QCOMPARE(log(), kGreeting + QStringLiteral(
+                                    "\n入力データ...\n          1\n          2\n          3\n"
+                                    "          4\n\nデータ　ノ　カズ　= 4\n\n"
+                                    "ヘイキン = 2.5      ヒョウジュンヘンサ = 1.11803398874989\n"));
+    QVERIFY(boxes.isEmpty());
+    // The run was started from "GO", so the focus is back there.
+    QTRY_COMPARE(QApplication::focusWidget(), form->GOButton);
+  }
+
+  void secondRunGoesBelowTheFirst() {
+    for (const char* text : {"0", "5", "5", "-1", "0", "7", "-1"})
+      answer(QString::fromLatin1(text));
+    clickGo();
+    clickGo();
+    const QString report5 = QStringLiteral(
+        "\n入力データ...\n          5\n          5\n\nデータ　ノ　カズ　= 2\n\n"
+        "ヘイキン = 5      ヒョウジュンヘンサ = 0\n");
+    const QString report7 = QStringLiteral(
+        "\n入力データ...\n          7\n\nデータ　ノ　カズ　= 1\n\n"
+        "ヘイキン = 7      ヒョウジュンヘンサ = 0\n");
+    QCOMPARE(log(), kGreeting + report5 + report7);
+  }
+
+  // A text that is not a number: the error box, nothing appended, and "GO"
+  // works again.
+  void failedRunShowsTheErrorAndAppendsNothing() {
+    answer(QStringLiteral("abc"));
+    dismissErrorBox();
+    clickGo();
+    QCOMPARE(prompts.size(), 1);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].caption, QStringLiteral("Tavrix"));
+    QCOMPARE(boxes[0].text, QStringLiteral("'abc' is not a valid floating point value."));
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes[0].format, Qt::PlainText);
+    QCOMPARE(boxes[0].buttons, 1);
+    QCOMPARE(log(), kGreeting);
+    QTRY_COMPARE(QApplication::focusWidget(), form->GOButton);
+
+    for (const char* text : {"0", "7", "-1"}) answer(QString::fromLatin1(text));
+    clickGo();
+    QVERIFY(log().endsWith(QStringLiteral("ヘイキン = 7      ヒョウジュンヘンサ = 0\n")));
+  }
+
+  void cancelledPromptsEndTheRun_data() {
+    QTest::addColumn<std::function<void(ValuePromptDialog*)>>("how");
+    QTest::newRow("Esc") << std::function<void(ValuePromptDialog*)>(
+        [](ValuePromptDialog* d) { QTest::keyClick(d->edit(), Qt::Key_Escape); });
+    QTest::newRow("close box") << std::function<void(ValuePromptDialog*)>(
+        [](ValuePromptDialog* d) { d->close(); });
+  }
+  void cancelledPromptsEndTheRun() {
+    QFETCH(std::function<void(ValuePromptDialog*)>, how);
+    answer(QStringLiteral("0"));
+    answer(QStringLiteral("3"));
+    cancelWith(how);
+    dismissErrorBox();
+    clickGo();
+    QCOMPARE(prompts.size(), 3);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("'' is not a valid floating point value."));
+    QCOMPARE(log(), kGreeting);
+  }
+
+  void emptySeriesIsAnInvalidOperation() {
+    answer(QStringLiteral("10"));
+    answer(QStringLiteral("9.99"));
+    dismissErrorBox();
+    clickGo();
+    QCOMPARE(prompts.size(), 2);
+    QCOMPARE(boxes.value(0).text, QStringLiteral("Invalid floating point operation."));
+    QCOMPARE(log(), kGreeting);
+  }
+
+  // Markup typed by the user is shown as typed; Ctrl+C copies the box.
+  void errorBoxIsPlainTextAndCopiesWithCtrlC() {
+    QGuiApplication::clipboard()->clear();
+    answer(QStringLiteral("<b>x</b>"));
+    dismissErrorBox([](ErrorBox* box) { QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier); });
+    clickGo();
+    QCOMPARE(boxes.value(0).text,
+             QStringLiteral("'<b>x</b>' is not a valid floating point value."));
+    QCOMPARE(boxes.value(0).format, Qt::PlainText);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.contains(QStringLiteral("\nTavrix\n")), qPrintable(copied));
+    QVERIFY2(copied.contains(QStringLiteral("\n'<b>x</b>' is not a valid floating point value.\n")),
+             qPrintable(copied));
+  }
+
+  // While a prompt is open the main window takes no input.
+  void mainWindowIsBlockedWhileAPromptIsOpen() {
+    int runsStarted = 0;
+    connect(form->GOButton, &QPushButton::clicked, this, [&] { ++runsStarted; });
+    driver->expect([this](QWidget* modal) {
+      // Clicks through the window system, where modality applies.
+      const auto clickOn = [this](QWidget* button) {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(form.get(), button->rect().center()));
+      };
+      clickOn(form->GOButton);
+      clickOn(form->CloseButton);
+      QVERIFY(form->isVisible());
+      static_cast<ValuePromptDialog*>(modal)->reject();
+    });
+    dismissErrorBox();
+    clickGo();
+    QCOMPARE(runsStarted, 1);
+    QCOMPARE(boxes.size(), 1);
+  }
+
+  void abortIsDroppedAndOtherErrorsAreShown() {
+    tavrix::ui::guarded(form.get(), [] { throw tavrix::EAbort("silent"); });
+    QCOMPARE(driver->opened(), 0);
+
+    dismissErrorBox();
+    tavrix::ui::guarded(form.get(), [] { throw std::runtime_error("disk on fire"); });
+    QCOMPARE(boxes.value(0).text, QStringLiteral("disk on fire."));
+  }
+};
+
+QTEST_MAIN(WindowRunTest)
+#include "window_run_test.moc"
