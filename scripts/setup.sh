@@ -8,7 +8,8 @@ tavrix_build="${TAVRIX_BUILD_DIR:-$tavrix_root/build}"
 tavrix_run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
   fonts-horai-umefont)
 # Packages that only the tests and benchmarks need.
-tavrix_test_packages=(libgtest-dev libbenchmark-dev libfast-float-dev libfmt-dev)
+tavrix_test_packages=(libgtest-dev libbenchmark-dev libfast-float-dev libfmt-dev
+  clang-14 libclang-rt-14-dev llvm-14)  # the fuzz targets: libFuzzer and its symbolizer
 
 tavrix_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

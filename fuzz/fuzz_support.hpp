@@ -1,0 +1,120 @@
+// Checks shared by the fuzz targets. A failed check prints what it found and
+// aborts, so that libFuzzer keeps the input.
+#pragma once
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "fpu.hpp"
+#include "number_text.hpp"
+
+namespace tavrix::fuzz {
+
+[[noreturn]] inline void fail(const char* what, std::string_view detail = {}) {
+  std::fprintf(stderr, "CHECK FAILED: %s [", what);
+  for (const char c : detail.substr(0, 400)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F)
+      std::fputc(byte, stderr);
+    else
+      std::fprintf(stderr, "\\x%02X", byte);
+  }
+  std::fprintf(stderr, "]%s\n", detail.size() > 400 ? "..." : "");
+  std::abort();
+}
+
+inline void check(bool condition, const char* what, std::string_view detail = {}) {
+  if (!condition) fail(what, detail);
+}
+
+// A control word for the caller of a conversion, made from one byte: any
+// rounding mode, any precision (the reserved setting 01 included) and,
+// optionally, the invalid-operation, division and overflow traps unmasked as
+// in the program's own environment.
+inline std::uint16_t callersControlWord(std::uint8_t bits) {
+  std::uint16_t cw = fpu::kDefaultControlWord & ~(fpu::kRoundingControl | fpu::kPrecisionControl);
+  cw |= static_cast<std::uint16_t>((bits & 0x3) << 10);        // rounding
+  cw |= static_cast<std::uint16_t>(((bits >> 2) & 0x3) << 8);  // precision
+  if (bits & 0x10) cw &= ~0x01;                                // invalid operation
+  if (bits & 0x20) cw &= ~0x04;                                // division by zero
+  if (bits & 0x40) cw &= ~0x08;                                // overflow
+  return cw;
+}
+
+inline bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Checks that text is a layout that number formatting may give for v:
+// "NAN", "INF", "-INF", "0", fixed notation for a 15-digit magnitude in
+// [0.0001, 10^15), scientific notation otherwise, at most 15 significant
+// digits and no trailing zero after the separator. For finite v whose
+// format is not subnormal, the text must also be v to 15 significant digits.
+inline void checkNumberText(std::string_view text, long double v, char separator) {
+  const std::string shown(text);
+  check(text.size() <= kMaxNumberText, "longer than 23 bytes", shown);
+  if (std::isnan(v)) return check(text == "NAN", "NaN not shown as NAN", shown);
+  if (std::isinf(v)) return check(text == (v < 0 ? "-INF" : "INF"), "infinity", shown);
+  if (v == 0) return check(text == "0", "zero not shown as 0", shown);
+
+  std::string_view rest = text;
+  check(!rest.empty() && (rest[0] == '-') == std::signbit(v), "sign", shown);
+  if (rest[0] == '-') rest.remove_prefix(1);
+
+  std::string digits;  // significant digits, as written
+  const std::size_t e = rest.find('E');
+  std::string_view mantissa = rest.substr(0, e);
+  const std::size_t sep = mantissa.find(separator);
+  const std::string_view whole = mantissa.substr(0, sep);
+  const std::string_view fraction =
+      sep == std::string_view::npos ? std::string_view() : mantissa.substr(sep + 1);
+  check(!whole.empty(), "no digit before the separator", shown);
+  for (const char c : whole) check(isDigit(c), "stray byte in the whole part", shown);
+  for (const char c : fraction) check(isDigit(c), "stray byte in the fraction", shown);
+  if (sep != std::string_view::npos)
+    check(!fraction.empty() && fraction.back() != '0', "separator without digits or trailing 0",
+          shown);
+
+  if (e != std::string_view::npos) {
+    check(whole.size() == 1 && whole[0] != '0', "scientific: one non-zero digit first", shown);
+    std::string_view exponent = rest.substr(e + 1);
+    const bool negative = !exponent.empty() && exponent[0] == '-';
+    if (negative) exponent.remove_prefix(1);
+    check(!exponent.empty() && exponent.size() <= 4 && exponent[0] != '0',
+          "exponent digits without leading zeros", shown);
+    for (const char c : exponent) check(isDigit(c), "stray byte in the exponent", shown);
+    const int shownExponent = std::atoi(std::string(exponent).c_str());
+    check(negative ? shownExponent >= 5 : shownExponent >= 15,
+          "scientific notation for a fixed-notation magnitude", shown);
+    digits = std::string(whole) + std::string(fraction);
+  } else if (whole == "0") {
+    check(!fraction.empty(), "0 for a non-zero value", shown);
+    const std::size_t zeros = fraction.find_first_not_of('0');
+    check(zeros <= 3, "fixed notation below 0.0001", shown);
+    digits = std::string(fraction.substr(zeros));
+  } else {
+    check(whole[0] != '0', "leading zero", shown);
+    check(whole.size() <= 15, "fixed notation at 10^15 or above", shown);
+    digits = std::string(whole) + std::string(fraction);
+    if (fraction.empty()) digits.erase(digits.find_last_not_of('0') + 1);
+  }
+  check(!digits.empty() && digits.size() <= 15, "more than 15 significant digits", shown);
+
+  // The value shown, read by the C library with a period for the separator.
+  if (std::fabs(v) < LDBL_MIN) return;  // too few significant bits to compare
+  std::string c(text);
+  for (char& ch : c)
+    if (ch == separator) ch = '.';
+  // Half a unit of the 15th digit, plus half a unit of the 18th: the digits
+  // are rounded to 18 first, so 1.00004577725485499506 shows as ...486.
+  const long double read = std::strtold(c.c_str(), nullptr);
+  check(std::fabs(read - v) <= std::fabs(v) * 5.0051e-15L, "text is not v to 15 digits", shown);
+}
+
+}  // namespace tavrix::fuzz

@@ -1,0 +1,159 @@
+// Number parsing on arbitrary bytes.
+//
+// Input: one mode byte, then the text. Bit 7 of the mode byte picks the
+// decimal separator ("," when set, "." otherwise); bits 0-6 make the caller's
+// x87 control word (see callersControlWord).
+//
+// Checked for every text:
+// - the outcome is a value or EConvertError, whose message holds the whole
+//   text unchanged; nothing else is thrown;
+// - the caller's control word is back afterwards and the status flags are
+//   clear, and no trap fires even with the caller's traps unmasked;
+// - the outcome does not depend on the caller's rounding or precision;
+// - the outcome agrees with an independent reading of the syntax: a text
+//   that breaks it is rejected; a text that keeps it gives a value of the
+//   expected sign and magnitude, or is rejected when its digits or its value
+//   go beyond the working format (a narrow band at the limit may go either
+//   way);
+// - the value formats to a text that number formatting may give.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "errors.hpp"
+#include "fpu.hpp"
+#include "fuzz_support.hpp"
+#include "number_text.hpp"
+
+namespace {
+
+using tavrix::fuzz::check;
+using tavrix::fuzz::isDigit;
+
+// What the syntax alone says about a text.
+struct Reading {
+  bool valid = false;       // keeps the syntax
+  bool negative = false;    // a "-" sign
+  std::int64_t digits = 0;  // digits from the first non-zero one, both parts
+  std::int64_t scale = 0;   // exponent minus fraction digits
+};
+
+Reading read(std::string_view text, char separator) {
+  Reading r;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) r.negative = text[i++] == '-';
+  bool consumed = false;
+  std::int64_t fraction = 0;
+  auto digit = [&](char c) {
+    if (r.digits > 0 || c != '0') ++r.digits;
+    consumed = true;
+  };
+  while (i < n && isDigit(text[i])) digit(text[i++]);
+  if (i < n && text[i] == separator) {
+    ++i;
+    consumed = true;
+    while (i < n && isDigit(text[i])) {
+      digit(text[i++]);
+      ++fraction;
+    }
+  }
+  if (!consumed) return r;
+  std::int64_t exponent = 0;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    while (i < n && exponent < 500 && isDigit(text[i]))
+      exponent = exponent * 10 + (text[i++] - '0');
+    if (negative) exponent = -exponent;
+  }
+  while (i < n && text[i] == ' ') ++i;
+  r.valid = i == n;
+  r.scale = exponent - fraction;
+  return r;
+}
+
+struct Outcome {
+  std::optional<long double> value;
+  std::string message;
+};
+
+Outcome parseAs(std::string_view text, std::uint16_t callers) {
+  Outcome out;
+  tavrix::fpu::clearStatus();
+  tavrix::fpu::loadControlWord(callers);
+  try {
+    out.value = tavrix::parseNumber(text);
+  } catch (const tavrix::EConvertError& error) {
+    out.message = error.message();
+  }
+  const std::uint16_t after = tavrix::fpu::controlWord();
+  const std::uint16_t flags = tavrix::fpu::exceptionFlags();
+  tavrix::fpu::resetToDefault();
+  check(after == callers, "the caller's control word was not given back", text);
+  check(flags == 0, "status flags left set", text);
+  return out;
+}
+
+bool sameBits(long double a, long double b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const char separator = (data[0] & 0x80) ? ',' : '.';
+  const std::uint16_t callers = tavrix::fuzz::callersControlWord(data[0] & 0x7F);
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  tavrix::setDecimalSeparator(separator);
+
+  const Outcome fuzzed = parseAs(text, callers);
+  const Outcome plain = parseAs(text, tavrix::fpu::kDefaultControlWord);
+  check(fuzzed.value.has_value() == plain.value.has_value() &&
+            (!plain.value || sameBits(*fuzzed.value, *plain.value)),
+        "the caller's control word changed the result", text);
+
+  if (!plain.value) {
+    check(plain.message == "'" + std::string(text) + "' is not a valid floating point value",
+          "message does not hold the whole text", text);
+  }
+
+  const Reading r = read(text, separator);
+  if (!r.valid) {
+    check(!plain.value, "a text that breaks the syntax was accepted", text);
+    return 0;
+  }
+  const std::int64_t magnitude = r.digits - 1;  // 10^magnitude <= digits read < 10^(magnitude+1)
+  const std::int64_t exponent = magnitude + r.scale;
+  if (r.digits > 0 && (magnitude >= 4933 || (r.scale > -5120 && exponent >= 4933))) {
+    check(!plain.value, "a value beyond the working format was accepted", text);
+    return 0;
+  }
+  if (r.digits > 0 && (magnitude >= 4932 || (r.scale > -5120 && exponent >= 4932)))
+    return 0;  // at the limit either outcome is right
+  check(plain.value.has_value(), "a well-formed text within the working format was rejected", text);
+
+  const long double v = *plain.value;
+  check(!std::isnan(v) && !std::isinf(v), "not a finite value", text);
+  check(std::signbit(v) == r.negative, "wrong sign", text);
+  if (r.digits == 0 || r.scale <= -5120 || exponent <= -4953) {
+    check(v == 0, "should be zero", text);
+  } else if (exponent >= -4900) {
+    // Every step rounds to 64 bits; thousands of steps stay well inside 1e-12.
+    const long double low = std::pow(10.0L, static_cast<long double>(exponent));
+    check(std::fabs(v) >= low * (1 - 1e-12L) && std::fabs(v) <= 10 * low * (1 + 1e-12L),
+          "magnitude out of range", text);
+  }
+
+  char shown[tavrix::kMaxNumberText];
+  const std::size_t length = tavrix::formatNumber(v, shown);
+  tavrix::fuzz::checkNumberText({shown, length}, v, separator);
+  return 0;
+}
