@@ -42,6 +42,16 @@ inline void clearStatus() {
   asm volatile("fnclex");
 }
 
+// Whether any bit that clearStatus clears is set: the exception flags, stack
+// fault, summary and busy. Clearing costs several times what reading does,
+// and many times more once a flag is set, so code that raises no flag reads
+// first and clears only when needed.
+inline bool anyStatusSet() {
+  std::uint16_t sw;
+  asm volatile("fnstsw %0" : "=m"(sw));  // to memory: cheaper here than to ax
+  return (sw & 0x80FF) != 0;
+}
+
 // Clears the status flags and loads the default control word: the state the
 // program starts in and returns to after every floating-point error.
 void resetToDefault();

@@ -64,17 +64,62 @@ struct Decimal {
   int exponent;
 };
 
-Decimal toDecimal(Working magnitude) {
-  int exponent = ((binaryExponent(magnitude) * 19728) >> 16) + 1;
-  std::int64_t w = roundToInt64(scaleByPowerOfTen(magnitude, 18 - exponent));
+// The arithmetic of toDecimal, done two ways with the same bits as result.
+// On the x87, inside a ConversionScope: for every finite non-zero value.
+struct OnX87 {
+  static std::int64_t scaled(Working magnitude, int n) {
+    return roundToInt64(scaleByPowerOfTen(magnitude, n));
+  }
+  static std::int64_t tenth(std::int64_t w) { return roundToInt64(static_cast<Working>(w) / 10); }
+};
+
+// In integer registers, raising no flag: for normal values, whose scaling
+// steps all stay in the normal range (they lie between the value and 10^18).
+struct InIntegers {
+  // What fistp stores for a positive value: rounded to nearest, ties to
+  // even; 2^63 and above give the integer indefinite.
+  static std::int64_t rounded(Unpacked u) {
+    constexpr std::int64_t kIndefinite = INT64_MIN;
+    if (u.exponent >= 0) return kIndefinite;
+    if (u.exponent < -64) return 0;  // below 1/2
+    const int shift = -u.exponent;
+    std::uint64_t integer = shift == 64 ? 0 : u.significand >> shift;
+    const std::uint64_t rest = u.significand << ((64 - shift) % 64);  // the dropped bits, on top
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    if (rest > kHalf || (rest == kHalf && (integer & 1))) ++integer;
+    return integer >> 63 ? kIndefinite : static_cast<std::int64_t>(integer);
+  }
+  static std::int64_t scaled(Unpacked magnitude, int n) {
+    return rounded(scaleByPowerOfTen(magnitude, n));
+  }
+  static std::int64_t tenth(std::int64_t w) {
+    return rounded(
+        divideRounded(unpackInteger(static_cast<std::uint64_t>(w)), unpack(kPow10Small[1])));
+  }
+};
+
+// Removes every trailing zero of a non-zero n, the long runs in few steps.
+inline std::uint64_t withoutTrailingZeros(std::uint64_t n) {
+  if (n % 100000000 == 0) n /= 100000000;
+  if (n % 10000 == 0) n /= 10000;
+  if (n % 100 == 0) n /= 100;
+  if (n % 10 == 0) n /= 10;
+  return n;
+}
+
+// binary is e with 2^e <= magnitude < 2^(e+1).
+template <class Arithmetic, class Magnitude>
+Decimal toDecimal(Magnitude magnitude, int binary) {
+  int exponent = ((binary * 19728) >> 16) + 1;
+  std::int64_t w = Arithmetic::scaled(magnitude, 18 - exponent);
   // The estimate may be one above the true decimal exponent; then w has
   // only 17 digits and the true exponent is one less.
   if (w < k1e17) {
     --exponent;
-    w = roundToInt64(scaleByPowerOfTen(magnitude, 18 - exponent));
+    w = Arithmetic::scaled(magnitude, 18 - exponent);
   }
   if (w >= k1e18) {
-    w = roundToInt64(static_cast<Working>(w) / 10);
+    w = Arithmetic::tenth(w);
     ++exponent;
   }
   // The 16th of the 18 digits alone decides the rounding to 15.
@@ -83,7 +128,7 @@ Decimal toDecimal(Working magnitude) {
     kept = 1;
     ++exponent;
   }
-  while (kept % 10 == 0) kept /= 10;
+  kept = withoutTrailingZeros(kept);
 
   Decimal d;
   char buffer[20];
@@ -100,6 +145,8 @@ char* writeText(char* out, std::string_view text) {
   return out + text.size();
 }
 
+char* writeDecimal(char* p, const Decimal& d);
+
 std::size_t writeNumber(Working v, char* const out) {
   char* p = out;
   if (std::isnan(v)) return static_cast<std::size_t>(writeText(p, "NAN") - out);
@@ -107,7 +154,12 @@ std::size_t writeNumber(Working v, char* const out) {
   if (std::isinf(v)) return static_cast<std::size_t>(writeText(p, "INF") - out);
   if (v == 0) return static_cast<std::size_t>(writeText(p, "0") - out);
 
-  const Decimal d = toDecimal(std::fabs(v));
+  return static_cast<std::size_t>(
+      writeDecimal(p, toDecimal<OnX87>(std::fabs(v), binaryExponent(v))) - out);
+}
+
+// Writes the text of a finite non-zero number from its digits.
+char* writeDecimal(char* p, const Decimal& d) {
   const char separator = decimalSeparator();
   const int e = d.exponent;
   const int k = d.count;
@@ -142,14 +194,37 @@ std::size_t writeNumber(Working v, char* const out) {
     const char* start = writeDigitsBackwards(static_cast<std::uint64_t>(shown), buffer + 8);
     p = writeText(p, {start, static_cast<std::size_t>(buffer + 8 - start)});
   }
-  return static_cast<std::size_t>(p - out);
+  return p;
+}
+
+// Every value but the normal ones and zero: the x87 way.
+[[gnu::noinline, gnu::cold]] std::size_t formatOther(Working v, char* out) {
+  fpu::ConversionScope scope;
+  return writeNumber(v, out);
 }
 
 }  // namespace
 
 std::size_t formatNumber(Working v, char* out) noexcept {
-  fpu::ConversionScope scope;
-  return writeNumber(v, out);
+  // The integer way raises no flag, so the flags read now are the flags on
+  // the way out; clearing costs far more than reading, so only when one is set.
+  const bool flagsSet = fpu::anyStatusSet();
+  std::uint64_t significand;
+  std::uint16_t signExponent;
+  fieldsOf(v, significand, signExponent);
+  const int biased = signExponent & 0x7FFF;
+  char* p = out;
+  if (biased != 0 && biased != 0x7FFF && (significand >> 63)) {
+    if (signExponent & 0x8000) *p++ = '-';
+    const Unpacked magnitude{significand, biased - 16383 - 63};
+    p = writeDecimal(p, toDecimal<InIntegers>(magnitude, biased - 16383));
+  } else if (biased == 0 && significand == 0) {
+    *p++ = '0';  // either sign
+  } else {
+    return formatOther(v, out);
+  }
+  if (flagsSet) fpu::clearStatus();
+  return static_cast<std::size_t>(p - out);
 }
 
 std::string formatNumber(Working v) {
