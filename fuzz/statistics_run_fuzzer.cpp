@@ -124,12 +124,13 @@ void checkReport(const std::vector<std::string>& log, const std::vector<double>&
 
   const auto [low, high] = std::minmax_element(values.begin(), values.end());
   const long double largest = std::max(std::fabs(*low), std::fabs(*high));
-  // The mean text carries 15 digits; the deviation of equal values is not
-  // exactly 0 when the squares are summed in double precision.
-  check(mean >= *low - largest * 1e-14L && mean <= *high + largest * 1e-14L,
-        "mean outside the values", result);
-  check(deviation >= 0 && deviation <= (static_cast<long double>(*high) - *low) / 2 * (1 + 1e-14L) +
-                                           largest * 1e-6L,
+  // The texts carry 15 digits, and a result in the subnormal range is
+  // rounded to a multiple of the smallest double: that much slack. The
+  // population deviation is at most half the range.
+  const long double slack = largest * 1e-14L + 1e-323L;
+  check(mean >= *low - slack && mean <= *high + slack, "mean outside the values", result);
+  check(deviation >= 0 &&
+            deviation <= (static_cast<long double>(*high) - *low) / 2 * (1 + 1e-14L) + slack,
         "deviation larger than half the range", result);
 }
 
@@ -180,8 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case Expected::kComputed:
       check(run.prompts == expected.prompts, "prompts of a whole series");
-      // The sums may still overflow or go negative under the root.
-      if (raised == "EOverflow" || raised == "EInvalidOp") break;
+      // Once the series is complete nothing can fail: the sums are kept in
+      // the 80-bit format and the spread is never negative.
       check(raised.empty(), "an error the run cannot raise", raised + ": " + message);
       checkReport(run.log, expected.values);
       break;
