@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "errors.hpp"
 #include "fpu.hpp"
@@ -158,80 +157,12 @@ bool scanCommon(std::string_view text, char separator, Scanned& scanned) {
   return true;
 }
 
-// The low n bytes of a word set, n = 0..8.
-constexpr std::uint64_t lowBytes(int n) {
-  return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
-}
-
-// The value of eight decimal digits, one a byte, the first in the lowest.
-constexpr std::uint32_t eightDigits(std::uint64_t v) {
-  v = v * 10 + (v >> 8);  // pairs
-  v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-       (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-      32;
-  return static_cast<std::uint32_t>(v);
-}
-
-// Reads texts of 1 to 8 bytes made of a sign, digits and one separator, all
-// bytes at once, without a branch per byte; returns false for every other
-// text (blanks, an exponent), which scanCommon then reads.
-bool scanShort(std::string_view text, char separator, Scanned& scanned) {
-  const char* const d = text.data();
-  const auto n = static_cast<int>(text.size());
-  // The bytes of the text, the first in the lowest, zeros above: from two
-  // overlapping loads (or three single bytes), never past the end.
-  std::uint64_t x;
-  if (n >= 4) {
-    std::uint32_t first, last;
-    std::memcpy(&first, d, 4);
-    std::memcpy(&last, d + n - 4, 4);
-    x = first | std::uint64_t{last} << (8 * (n - 4));
-  } else {
-    x = static_cast<unsigned char>(d[0]) |
-        std::uint64_t{static_cast<unsigned char>(d[n / 2])} << (8 * (n / 2)) |
-        std::uint64_t{static_cast<unsigned char>(d[n - 1])} << (8 * (n - 1));
-  }
-  if ((x & 0xFF) == ' ') return false;  // leading blanks go before a separator, whatever it is
-  int length = n;
-  bool negative = false;
-  if ((x & 0xFF) == '-' || (x & 0xFF) == '+') {
-    negative = (x & 0xFF) == '-';
-    x >>= 8;
-    --length;
-  }
-  // Digits become 0..9, every other byte (the zeros above too) 10 or more.
-  const std::uint64_t t = x ^ 0x3030303030303030;
-  const std::uint64_t nonDigits =
-      (((t & 0x7F7F7F7F7F7F7F7F) + 0x7676767676767676) | t) & 0x8080808080808080;
-  const int whole = nonDigits ? __builtin_ctzll(nonDigits) / 8 : 8;
-  std::uint64_t digits = t;
-  int count = whole;
-  int fraction = 0;
-  if (whole != length) {
-    if (((x >> (8 * whole)) & 0xFF) != static_cast<unsigned char>(separator)) return false;
-    const std::uint64_t after = nonDigits >> (8 * whole) >> 8;
-    fraction = after ? __builtin_ctzll(after) / 8 : 7 - whole;
-    if (whole + 1 + fraction != length) return false;
-    count = whole + fraction;
-    // Closes the gap the separator leaves.
-    digits = (t & lowBytes(whole)) | ((t >> 8) & ~lowBytes(whole));
-  } else if (length == 0) {
-    return false;  // a sign alone, or nothing
-  }
-  std::uint64_t integer = 0;
-  if (count != 0) integer = eightDigits((digits & lowBytes(count)) << (8 * (8 - count)));
-  scanned = {negative, integer, -fraction};
-  return true;
-}
-
 // Parses texts whose digits fit in 64 bits and whose every scaling step
 // stays in the normal range; returns false for every other text, valid or
 // not, which then goes the x87 way.
 bool parseCommon(std::string_view text, char separator, Working& result) {
   Scanned scanned;
-  const bool isShort = text.size() - 1 < 8;
-  if (!(isShort && scanShort(text, separator, scanned)) && !scanCommon(text, separator, scanned))
-    return false;
+  if (!scanCommon(text, separator, scanned)) return false;
   const std::int64_t scale = scanned.scale;
   if (scale < -kMaxIntegerScale || scale > kMaxIntegerScale) return false;
   if (scanned.integer == 0) {
