@@ -10,6 +10,11 @@ tavrix_run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugi
 # Packages that only the tests and benchmarks need.
 tavrix_test_packages=(libgtest-dev libbenchmark-dev libfast-float-dev libfmt-dev
   clang-14 libclang-rt-14-dev llvm-14)  # the fuzz targets: libFuzzer and its symbolizer
+# The install, package and screen reader tests: the metainfo and desktop entry
+# validators, dpkg-shlibdeps and file for cpack, an X server, a session bus
+# and AT-SPI with its Python binding.
+tavrix_test_packages+=(appstream desktop-file-utils dpkg-dev file xvfb dbus-daemon at-spi2-core
+  python3-pyatspi)
 
 tavrix_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

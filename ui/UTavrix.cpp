@@ -1,5 +1,6 @@
 #include "UTavrix.hpp"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -57,9 +58,20 @@ class FormSurroundings final : public tavrix::RunSurroundings {
   LogMemo* log_;
 };
 
+// Qt presents a scroll area to screen readers as a plain pane; the main
+// window is one, and is presented as what it is, a window with its title.
+QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String(TForm1::staticMetaObject.className()) && object->isWidgetType()) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QScrollArea(parent) {
+  static const bool accessibleAsWindow = (QAccessible::installFactory(&mainWindowAccessible), true);
+  Q_UNUSED(accessibleAsWindow);
   setWindowTitle(QStringLiteral("Form1"));
   move(kOuterPosition);
   // Without a window manager there is no frame and this is the outer size;
@@ -92,6 +104,10 @@ TForm1::TForm1(QWidget* parent) : QScrollArea(parent) {
   content->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
   setTabOrder(Memo1, GOButton);
   setTabOrder(GOButton, CloseButton);
+  // The buttons' accessible names are their captions, as Qt gives them.
+  GOButton->setAccessibleDescription(
+      QStringLiteral("計算を始めます。最小値と各データを順に尋ね、報告をログに書き足します。"));
+  CloseButton->setAccessibleDescription(QStringLiteral("プログラムを終了します。"));
 
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::NoFocus);

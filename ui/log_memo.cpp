@@ -17,14 +17,33 @@ LogMemo::LogMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTabChangesFocus(true);
 
-  // The text box paints its selection in the inactive colours while it has
-  // no focus; making those the plain text colours hides the selection then.
+  // A screen reader names the box by these; each appended report reaches it
+  // as a text insertion event on the box, which Qt sends for every edit.
+  setAccessibleName(QStringLiteral("ログ"));
+  setAccessibleDescription(
+      QStringLiteral("計算の報告が書き足される欄です。自由に書き込むこともできます。"));
+
+  hideInactiveSelection();
+}
+
+// The text box paints its selection in the inactive colours while it has no
+// focus; making those the plain background and text colours hides the
+// selection then. Every other colour comes from the system palette.
+void LogMemo::hideInactiveSelection() {
   QPalette colours = palette();
   colours.setColor(QPalette::Inactive, QPalette::Highlight,
                    colours.color(QPalette::Inactive, QPalette::Base));
   colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
                    colours.color(QPalette::Inactive, QPalette::Text));
   setPalette(colours);
+}
+
+// When the desktop's colours change, the two inactive colours are taken again
+// from the new background and text colours. Setting an unchanged palette does
+// nothing, so this does not recurse.
+void LogMemo::changeEvent(QEvent* event) {
+  QPlainTextEdit::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) hideInactiveSelection();
 }
 
 void LogMemo::appendLine(const QString& line) {

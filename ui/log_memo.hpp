@@ -26,7 +26,11 @@ class LogMemo : public QPlainTextEdit {
   QString logText() const;
 
  protected:
+  void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void hideInactiveSelection();
 };
 
 }  // namespace tavrix::ui

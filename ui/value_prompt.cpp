@@ -28,6 +28,20 @@ int averageLetterWidth(const QFontMetrics& metrics) {
   return mulDiv(metrics.horizontalAdvance(letters), 1, static_cast<int>(letters.size()));
 }
 
+// The prompt as the label shows it: "&" only marks the shortcut and is not
+// shown, "&&" shows one "&".
+QString shownPrompt(const QString& prompt) {
+  QString shown;
+  shown.reserve(prompt.size());
+  for (qsizetype i = 0; i < prompt.size(); ++i) {
+    if (prompt[i] == QLatin1Char('&')) {
+      if (++i == prompt.size()) break;
+    }
+    shown += prompt[i];
+  }
+  return shown;
+}
+
 }  // namespace
 
 ValuePromptDialog::ValuePromptDialog(const QString& caption, const QString& prompt,
@@ -38,14 +52,21 @@ ValuePromptDialog::ValuePromptDialog(const QString& caption, const QString& prom
   font.setPointSize(kFontPoints);
   setFont(font);
   // X11 window managers show the program's name for an empty title; a blank
-  // one keeps the title bar empty, as asked.
+  // one keeps the title bar empty, as asked. A screen reader then names the
+  // dialog by its prompt.
   setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
+  if (caption.isEmpty()) setAccessibleName(shownPrompt(prompt));
 
   edit_ = new ByteLimitedEdit(kMaxValueBytes);
   edit_->setText(defaultText);
   edit_->selectAll();
   const int width = mulDiv(kEditWidthInQuarters, averageLetterWidth(fontMetrics()), 4);
   edit_->setFixedWidth(width);
+  // The names and descriptions are plain text, as every accessible text is.
+  edit_->setAccessibleName(shownPrompt(prompt));
+  edit_->setAccessibleDescription(
+      QStringLiteral("値を入力します（半角で255文字まで）。"
+                     "Enter または OK で確定、Esc またはキャンセルで取り消します。"));
 
   // Plain text, never markup; "&" marks the next character as the edit box's
   // shortcut, "&&" shows one "&".
@@ -59,6 +80,8 @@ ValuePromptDialog::ValuePromptDialog(const QString& caption, const QString& prom
   okButton_ = new FormButton(QStringLiteral("OK"));
   cancelButton_ = new FormButton(QStringLiteral("キャンセル"));
   okButton_->setDefault(true);
+  okButton_->setAccessibleDescription(QStringLiteral("入力した値で確定します。"));
+  cancelButton_->setAccessibleDescription(QStringLiteral("入力を取り消します。"));
   connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
