@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "pow10.hpp"
@@ -84,6 +85,58 @@ TEST(PowerOfTenScaling, StepOrderAndLimits) {
   EXPECT_EQ(scaleByPowerOfTen(1.0L, 33), 10.0L * 1e32L);
   EXPECT_EQ(scaleByPowerOfTen(1.0L, -33), 1.0L / 10.0L / 1e32L);
   EXPECT_EQ(scaleByPowerOfTen(1.0L, 545), 1e1L * 1e32L * 1e512L);
+}
+
+}  // namespace
+
+namespace {
+
+using tavrix::Unpacked;
+
+// Random positive working-format values with binary exponents in [-range, range].
+class RandomWorking {
+ public:
+  explicit RandomWorking(int range) : exponent_(-range, range) {}
+  Unpacked next() {
+    // Mostly random significands, with the patterns where carries and ties
+    // happen mixed in.
+    static constexpr std::uint64_t kEdges[] = {1ull << 63, ~0ull, (1ull << 63) | 1,
+                                               0xFFFFFFFFFFFFFFFEull, 0xC000000000000000ull};
+    const std::uint64_t pick = bits_();
+    const std::uint64_t significand =
+        pick % 8 == 0 ? kEdges[(pick >> 3) % 5] : (bits_() | (1ull << 63));
+    return {significand, exponent_(bits_) - 63};
+  }
+
+ private:
+  std::mt19937_64 bits_{20261215};
+  std::uniform_int_distribution<int> exponent_;
+};
+
+tavrix::Working packed(Unpacked u) {
+  return tavrix::pack(u, false);
+}
+
+TEST(IntegerArithmetic, RoundsExactlyAsTheX87) {
+  RandomWorking random(8000);
+  for (int i = 0; i < 200000; ++i) {
+    const Unpacked a = random.next(), b = random.next();
+    const tavrix::Working x = packed(a), y = packed(b);
+    ASSERT_EQ(packed(tavrix::multiplyRounded(a, b)), x * y) << i;
+    ASSERT_EQ(packed(tavrix::divideRounded(a, b)), x / y) << i;
+  }
+}
+
+TEST(IntegerArithmetic, ScalesExactlyAsTheX87) {
+  RandomWorking random(64);
+  std::mt19937_64 bits(7);
+  std::uniform_int_distribution<int> power(-4000, 4000);
+  for (int i = 0; i < 100000; ++i) {
+    const Unpacked v = random.next();
+    const int n = power(bits);
+    ASSERT_EQ(packed(tavrix::scaleByPowerOfTen(v, n)), tavrix::scaleByPowerOfTen(packed(v), n))
+        << i << " n=" << n;
+  }
 }
 
 }  // namespace
