@@ -25,6 +25,8 @@ class ModalDriver : public QObject {
   // A modal window opened for which no action was queued (and was closed).
   bool unexpected() const { return unexpected_; }
   bool allDone() const { return actions_.empty(); }
+  // Actions queued for windows that have not opened (yet).
+  std::size_t pending() const { return actions_.size(); }
 
  private:
   void poll() {

@@ -1,0 +1,337 @@
+// Runs under load through the real windows: the longest series, a log that
+// already holds 100,000 lines, and many runs with errors between them. Each
+// report is compared with what the statistics core gives for the same answers.
+#include <QtTest>
+
+#include <QClipboard>
+#include <QMessageBox>
+
+#include <memory>
+
+#include "UTavrix.hpp"
+#include "byte_limited_edit.hpp"
+#include "cp932_text.hpp"
+#include "error_box.hpp"
+#include "error_report.hpp"
+#include "errors.hpp"
+#include "fpu.hpp"
+#include "handler_guard.hpp"
+#include "modal_driver.hpp"
+#include "statistics_run.hpp"
+#include "value_prompt.hpp"
+
+using tavrix::app::ErrorBox;
+using tavrix::ui::ValuePromptDialog;
+
+namespace {
+
+const QString kGreeting = QStringLiteral("GOボタンをクリックして下さい。\n");
+
+// Answers the core's prompts from a list, as the user would in the dialogs,
+// and keeps the lines the run appends. Past the end of the list it cancels.
+class ScriptedSurroundings final : public tavrix::RunSurroundings {
+ public:
+  explicit ScriptedSurroundings(const QStringList& answers) : answers_(answers) {}
+
+  std::string valuePrompt(std::string_view, std::string_view,
+                          std::string_view defaultText) override {
+    const qsizetype asked = prompts_++;
+    if (asked >= answers_.size()) return std::string(defaultText);
+    return tavrix::ui::toCp932(answers_[asked]);
+  }
+  void appendLine(std::string_view line) override { lines_.append(tavrix::ui::fromCp932(line)); }
+
+  qsizetype prompts() const { return prompts_; }
+  const QStringList& lines() const { return lines_; }
+
+ private:
+  QStringList answers_;
+  qsizetype prompts_ = 0;
+  QStringList lines_;
+};
+
+// The lines the core appends for these answers; a run that fails gives its
+// message instead, which no expectation matches.
+QStringList coreReport(const QStringList& answers, qsizetype* prompts = nullptr) {
+  ScriptedSurroundings surroundings(answers);
+  QStringList lines;
+  try {
+    tavrix::runStatistics(surroundings);
+    lines = surroundings.lines();
+  } catch (const tavrix::Exception& error) {
+    lines = {QStringLiteral("the run failed: ") + tavrix::ui::fromCp932(error.message())};
+  }
+  if (prompts) *prompts = surroundings.prompts();
+  return lines;
+}
+
+// The report as it reads in a log that ends with a line break.
+QString asLogText(const QStringList& lines) {
+  return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// A lower bound far below every value, then `count` values written in the
+// ways a user types numbers: integers, decimals, exponents, signs, and
+// values whose text takes all fifteen digits.
+QStringList manyValues(int count) {
+  QStringList answers{QStringLiteral("-1e300")};
+  for (int k = 1; k <= count; ++k) {
+    switch (k % 5) {
+      case 0:
+        answers.append(QString::number(37 * k - 5000));
+        break;
+      case 1:
+        answers.append(
+            QStringLiteral("%1.%2").arg(k).arg(k * 7919 % 1000, 3, 10, QLatin1Char('0')));
+        break;
+      case 2:
+        answers.append(QStringLiteral("%1e-%2").arg(k).arg(k % 17));
+        break;
+      case 3:
+        answers.append(QStringLiteral("-%1.0E+%2").arg(k).arg(k % 9));
+        break;
+      default:
+        answers.append(QString::number(1.0 / k, 'g', 17));
+        break;
+    }
+  }
+  return answers;
+}
+
+const QString kBelowTheBound = QStringLiteral("-1e301");
+
+}  // namespace
+
+class WindowStressTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<ModalDriver> driver;
+  QStringList promptCaptions;
+  QStringList boxTexts;
+  // The control word and exception flags while the last error box was shown.
+  std::pair<std::uint16_t, std::uint16_t> fpuWhileBoxShown;
+  std::uint16_t startControlWord = 0;
+  std::uint16_t startFlags = 0;
+
+  // Types the text into the next value prompt and presses Enter.
+  void answer(const QString& text) {
+    driver->expect([this, text](QWidget* modal) {
+      auto* dialog = qobject_cast<ValuePromptDialog*>(modal);
+      if (!dialog) {
+        modal->close();
+        return;
+      }
+      promptCaptions.append(dialog->windowTitle());
+      QTest::keyClicks(dialog->edit(), text);
+      QTest::keyClick(dialog->edit(), Qt::Key_Return);
+    });
+  }
+  void answerAll(const QStringList& texts) {
+    for (const QString& text : texts) answer(text);
+  }
+
+  void cancelNextPrompt() {
+    driver->expect([this](QWidget* modal) {
+      auto* dialog = qobject_cast<ValuePromptDialog*>(modal);
+      if (!dialog) {
+        modal->close();
+        return;
+      }
+      promptCaptions.append(dialog->windowTitle());
+      QTest::keyClick(dialog->edit(), Qt::Key_Escape);
+    });
+  }
+
+  // Records the next error box and the floating-point environment while it
+  // is shown, and presses its OK button.
+  void dismissErrorBox() {
+    driver->expect([this](QWidget* modal) {
+      auto* box = qobject_cast<ErrorBox*>(modal);
+      if (!box) {
+        modal->close();
+        return;
+      }
+      boxTexts.append(box->text());
+      fpuWhileBoxShown = {tavrix::fpu::controlWord(), tavrix::fpu::exceptionFlags()};
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+  }
+
+  void clickGo() { QTest::mouseClick(form->GOButton, Qt::LeftButton); }
+
+  QString log() const { return form->Memo1->toPlainText(); }
+
+ private slots:
+  void initTestCase() {
+    QCoreApplication::setApplicationName(QStringLiteral("Tavrix"));
+    tavrix::ui::setErrorReport(&tavrix::app::reportError);
+    // The environment the program starts in.
+    tavrix::fpu::resetToDefault();
+    startControlWord = tavrix::fpu::controlWord();
+    startFlags = tavrix::fpu::exceptionFlags();
+  }
+  void init() {
+    form = std::make_unique<TForm1>();
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    driver = std::make_unique<ModalDriver>();
+    promptCaptions.clear();
+    boxTexts.clear();
+  }
+  void cleanup() {
+    QVERIFY(!driver->unexpected());
+    driver.reset();
+    form.reset();
+  }
+
+  // The series holds at most 300 values: the 300th ends it, and whatever the
+  // user would type next is never asked for.
+  void longestSeriesMatchesTheCore_data() {
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<int>("reported");
+    QTest::newRow("299 values, then one below the bound")
+        << (manyValues(299) << kBelowTheBound) << 299;
+    QTest::newRow("300 values") << manyValues(300) << 300;
+    QTest::newRow("answers go on after the 300th") << (manyValues(305) << kBelowTheBound) << 300;
+  }
+  void longestSeriesMatchesTheCore() {
+    QFETCH(QStringList, answers);
+    QFETCH(int, reported);
+    qsizetype corePrompts = 0;
+    const QStringList expected = coreReport(answers, &corePrompts);
+
+    answerAll(answers);
+    clickGo();
+
+    // The lower bound and 300 data prompts, the last one captioned "300".
+    QCOMPARE(promptCaptions.size(), 301);
+    QCOMPARE(corePrompts, 301);
+    QCOMPARE(promptCaptions.last(), QStringLiteral("300"));
+    QCOMPARE(driver->pending(), static_cast<std::size_t>(answers.size() - 301));
+    QVERIFY(boxTexts.isEmpty());
+    QCOMPARE(expected.size(), reported + 6);
+    QCOMPARE(log(), kGreeting + asLogText(expected));
+  }
+
+  // The user's text, however long, stays as it is, wherever the caret or
+  // selection is; the report goes below it.
+  void reportGoesBelowALongLog_data() {
+    QTest::addColumn<bool>("endsWithBreak");
+    QTest::newRow("ends with a line break") << true;
+    QTest::newRow("last line holds text") << false;
+  }
+  void reportGoesBelowALongLog() {
+    QFETCH(bool, endsWithBreak);
+    constexpr int kLines = 100'000;
+    QString userText;
+    for (int i = 0; i < kLines; ++i) {
+      switch (i % 4) {
+        case 0:
+          userText += QStringLiteral("          %1").arg(i);
+          break;
+        case 1:
+          userText += QStringLiteral("メモ %1: 測定値を記録").arg(i);
+          break;
+        case 2:
+          break;  // an empty line
+        default:
+          // Long enough to wrap in the log.
+          userText += QStringLiteral("wrapped ").repeated(20) + QString::number(i);
+          break;
+      }
+      if (i + 1 < kLines || endsWithBreak) userText += QLatin1Char('\n');
+    }
+    // The user selects everything, pastes the text over it and selects a
+    // stretch in the middle.
+    form->Memo1->setFocus();
+    QGuiApplication::clipboard()->setText(userText);
+    QTest::keyClick(form->Memo1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form->Memo1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form->Memo1->blockCount(), endsWithBreak ? kLines + 1 : kLines);
+    QCOMPARE(log(), userText);
+    QTextCursor selection(form->Memo1->document());
+    selection.setPosition(static_cast<int>(userText.size() / 2));
+    selection.setPosition(static_cast<int>(userText.size() / 2 + 5000), QTextCursor::KeepAnchor);
+    form->Memo1->setTextCursor(selection);
+
+    const QStringList answers{QStringLiteral("0"), QStringLiteral("1.5"), QStringLiteral("2.25"),
+                              QStringLiteral("-1")};
+    const QStringList report = coreReport(answers);
+    answerAll(answers);
+    clickGo();
+
+    QVERIFY(boxTexts.isEmpty());
+    // Appending "" to a last line that holds text only breaks the line.
+    const QString expectedTail =
+        endsWithBreak ? asLogText(report) : QLatin1Char('\n') + asLogText(report.mid(1));
+    const QString text = log();
+    QCOMPARE(text.size(), userText.size() + expectedTail.size());
+    QVERIFY(QStringView(text).left(userText.size()) == userText);
+    QCOMPARE(text.mid(userText.size()), expectedTail);
+    QVERIFY(form->Memo1->textCursor().atEnd());
+  }
+
+  // Fifty good runs, each followed by a failing one of a different kind. The
+  // failures append nothing and leave the floating-point environment as the
+  // program started with it; the good runs report as the core does.
+  void fiftyRunsWithErrorsBetween() {
+    struct Failure {
+      QStringList answers;  // the last one is cancelled when `cancelLast`
+      bool cancelLast;
+      QString message;
+    };
+    const Failure failures[] = {
+        {{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("abc")},
+         false,
+         QStringLiteral("'abc' is not a valid floating point value.")},
+        {{QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("1e309")},
+         false,
+         QStringLiteral("Floating point overflow.")},
+        {{QStringLiteral("-1e400")}, false, QStringLiteral("Floating point overflow.")},
+        {{QStringLiteral("10"), QStringLiteral("9.99")},
+         false,
+         QStringLiteral("Invalid floating point operation.")},
+        {{QStringLiteral("0"), QStringLiteral("2"), QString()},
+         true,
+         QStringLiteral("'' is not a valid floating point value.")},
+    };
+
+    QString expectedLog = kGreeting;
+    for (int run = 0; run < 50; ++run) {
+      // A different series each time: 1 to 7 values around the run's number.
+      QStringList good{QStringLiteral("-1e6")};
+      for (int k = 0; k <= run % 7; ++k)
+        good.append(QStringLiteral("%1.%2e%3").arg(run - 25).arg(k * 13 + 1).arg(k % 3));
+      good.append(QStringLiteral("-1e7"));
+      answerAll(good);
+      clickGo();
+      expectedLog += asLogText(coreReport(good));
+      QCOMPARE(log(), expectedLog);
+
+      const Failure& failure = failures[run % std::size(failures)];
+      for (qsizetype i = 0; i < failure.answers.size(); ++i) {
+        if (failure.cancelLast && i + 1 == failure.answers.size())
+          cancelNextPrompt();
+        else
+          answer(failure.answers[i]);
+      }
+      dismissErrorBox();
+      fpuWhileBoxShown = {};
+      clickGo();
+      QCOMPARE(boxTexts.size(), run + 1);
+      QCOMPARE(boxTexts.last(), failure.message);
+      QCOMPARE(fpuWhileBoxShown.first, startControlWord);
+      QCOMPARE(fpuWhileBoxShown.second, startFlags);
+      QCOMPARE(tavrix::fpu::controlWord(), startControlWord);
+      QCOMPARE(tavrix::fpu::exceptionFlags(), startFlags);
+      QCOMPARE(log(), expectedLog);
+      QVERIFY(driver->allDone());
+    }
+  }
+};
+
+QTEST_MAIN(WindowStressTest)
+#include "window_stress_test.moc"
