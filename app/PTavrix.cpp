@@ -8,6 +8,7 @@
 #include "UTavrix.hpp"
 #include "application.hpp"
 #include "error_report.hpp"
+#include "first_paint_probe.hpp"
 #include "fpu.hpp"
 #include "handler_guard.hpp"
 #include "number_text.hpp"
@@ -31,6 +32,7 @@ int main(int /*argc*/, char* argv[]) {
   try {
     TForm1 form;
     Form1 = &form;
+    tavrix::app::quitAfterFirstPaintIfAsked(&form);
     form.show();
     stage = "while running";
     const int exitCode = tavrix::app::Application::exec();
