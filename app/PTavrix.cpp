@@ -8,7 +8,9 @@
 #include "UTavrix.hpp"
 #include "application.hpp"
 #include "error_report.hpp"
+#ifdef TAVRIX_FIRST_PAINT_PROBE
 #include "first_paint_probe.hpp"
+#endif
 #include "fpu.hpp"
 #include "handler_guard.hpp"
 #include "number_text.hpp"
@@ -32,7 +34,9 @@ int main(int /*argc*/, char* argv[]) {
   try {
     TForm1 form;
     Form1 = &form;
-    tavrix::app::quitAfterFirstPaintIfAsked(&form);
+#ifdef TAVRIX_FIRST_PAINT_PROBE
+    tavrix::app::quitAfterFirstPaintIfAsked(&form);  // the start-up benchmark's build only
+#endif
     form.show();
     stage = "while running";
     const int exitCode = tavrix::app::Application::exec();

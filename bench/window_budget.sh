@@ -18,8 +18,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${2:-30}
 tavrix=$build/app/tavrix
+timed=$build/bench/tavrix_timed  # the same program with the first-paint probe
 bare=$build/bench/bare_window
-for program in "$tavrix" "$bare" "$build/bench/startup_compare" "$build/bench/log_append_bench"; do
+for program in "$tavrix" "$timed" "$bare" "$build/bench/startup_compare" "$build/bench/log_append_bench"; do
   [ -x "$program" ] || { echo "missing $program: build with -DTAVRIX_BUILD_BENCH=ON" >&2; exit 1; }
 done
 
@@ -43,14 +44,14 @@ quiet() { "$@" 2> >(grep -v 'propagateSizeHints' >&2); }
 
 echo "== Start-up to the first painted window: tavrix / bare Qt (budget 1.15x time, 1.1x max RSS)"
 echo "-- offscreen"
-QT_QPA_PLATFORM=offscreen quiet "$build/bench/startup_compare" "$runs" "$tavrix" "$bare"
+QT_QPA_PLATFORM=offscreen quiet "$build/bench/startup_compare" "$runs" "$timed" "$bare"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
 started+=($!)
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$scratch/display")"
 echo "-- Xvfb ($DISPLAY), no window manager"
-QT_QPA_PLATFORM=xcb quiet "$build/bench/startup_compare" "$runs" "$tavrix" "$bare"
+QT_QPA_PLATFORM=xcb quiet "$build/bench/startup_compare" "$runs" "$timed" "$bare"
 
 echo
 echo "== Appending a 300-value report to a log of 100,000 lines (budget 2x one edit)"
