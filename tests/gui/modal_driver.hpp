@@ -21,6 +21,18 @@ class ModalDriver : public QObject {
 
   void expect(Action action) { actions_.push_back(std::move(action)); }
 
+  // Queues an action for the next modal window, which must be a Window: any
+  // other kind is closed instead, so the test's own checks then fail.
+  template <class Window, class WindowAction>
+  void expectWindow(WindowAction action) {
+    expect([action = std::move(action)](QWidget* modal) {
+      if (auto* window = qobject_cast<Window*>(modal))
+        action(window);
+      else
+        modal->close();
+    });
+  }
+
   int opened() const { return opened_; }
   // A modal window opened for which no action was queued (and was closed).
   bool unexpected() const { return unexpected_; }

@@ -23,13 +23,7 @@ using Answer = std::function<void(ValuePromptDialog&)>;
 // Opens a value prompt with the given default, answers it and returns the result.
 QString prompt(const Answer& answer, const QString& defaultText = QStringLiteral("dflt")) {
   ModalDriver driver;
-  driver.expect([&](QWidget* modal) {
-    auto* dialog = qobject_cast<ValuePromptDialog*>(modal);
-    if (dialog)
-      answer(*dialog);
-    else
-      modal->close();
-  });
+  driver.expectWindow<ValuePromptDialog>([&](ValuePromptDialog* dialog) { answer(*dialog); });
   const std::string result =
       tavrix::ui::valuePrompt("caption", "prompt", tavrix::ui::toCp932(defaultText));
   return tavrix::ui::fromCp932(result);

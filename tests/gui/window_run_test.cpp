@@ -53,12 +53,7 @@ class WindowRunTest : public QObject {
 
   // Types the text into the next value prompt and presses Enter.
   void answer(const QString& text) {
-    driver->expect([this, text](QWidget* modal) {
-      auto* dialog = qobject_cast<ValuePromptDialog*>(modal);
-      if (!dialog) {
-        modal->close();
-        return;
-      }
+    driver->expectWindow<ValuePromptDialog>([this, text](ValuePromptDialog* dialog) {
       prompts.append({dialog->windowTitle(), dialog->findChild<QLabel*>()->text()});
       QTest::keyClicks(dialog->edit(), text);
       QTest::keyClick(dialog->edit(), Qt::Key_Return);
@@ -66,12 +61,7 @@ class WindowRunTest : public QObject {
   }
 
   void cancelWith(const std::function<void(ValuePromptDialog*)>& how) {
-    driver->expect([this, how](QWidget* modal) {
-      auto* dialog = qobject_cast<ValuePromptDialog*>(modal);
-      if (!dialog) {
-        modal->close();
-        return;
-      }
+    driver->expectWindow<ValuePromptDialog>([this, how](ValuePromptDialog* dialog) {
       prompts.append({dialog->windowTitle(), dialog->findChild<QLabel*>()->text()});
       how(dialog);
     });
@@ -79,12 +69,7 @@ class WindowRunTest : public QObject {
 
   // Records the next error box and presses its OK button.
   void dismissErrorBox(const std::function<void(ErrorBox*)>& alsoDo = {}) {
-    driver->expect([this, alsoDo](QWidget* modal) {
-      auto* box = qobject_cast<ErrorBox*>(modal);
-      if (!box) {
-        modal->close();
-        return;
-      }
+    driver->expectWindow<ErrorBox>([this, alsoDo](ErrorBox* box) {
       boxes.append({box->windowTitle(), box->text(), box->icon(), box->textFormat(),
                     static_cast<int>(box->buttons().size())});
       if (alsoDo) alsoDo(box);

@@ -117,12 +117,7 @@ class WindowStressTest : public QObject {
 
   // Types the text into the next value prompt and presses Enter.
   void answer(const QString& text) {
-    driver->expect([this, text](QWidget* modal) {
-      auto* dialog = qobject_cast<ValuePromptDialog*>(modal);
-      if (!dialog) {
-        modal->close();
-        return;
-      }
+    driver->expectWindow<ValuePromptDialog>([this, text](ValuePromptDialog* dialog) {
       promptCaptions.append(dialog->windowTitle());
       QTest::keyClicks(dialog->edit(), text);
       QTest::keyClick(dialog->edit(), Qt::Key_Return);
@@ -133,12 +128,7 @@ class WindowStressTest : public QObject {
   }
 
   void cancelNextPrompt() {
-    driver->expect([this](QWidget* modal) {
-      auto* dialog = qobject_cast<ValuePromptDialog*>(modal);
-      if (!dialog) {
-        modal->close();
-        return;
-      }
+    driver->expectWindow<ValuePromptDialog>([this](ValuePromptDialog* dialog) {
       promptCaptions.append(dialog->windowTitle());
       QTest::keyClick(dialog->edit(), Qt::Key_Escape);
     });
@@ -147,12 +137,7 @@ class WindowStressTest : public QObject {
   // Records the next error box and the floating-point environment while it
   // is shown, and presses its OK button.
   void dismissErrorBox() {
-    driver->expect([this](QWidget* modal) {
-      auto* box = qobject_cast<ErrorBox*>(modal);
-      if (!box) {
-        modal->close();
-        return;
-      }
+    driver->expectWindow<ErrorBox>([this](ErrorBox* box) {
       boxTexts.append(box->text());
       fpuWhileBoxShown = {tavrix::fpu::controlWord(), tavrix::fpu::exceptionFlags()};
       QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
