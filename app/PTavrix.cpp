@@ -5,15 +5,15 @@
 
 #include <exception>
 
-#include "UTavrix.hpp"
-#include "application.hpp"
-#include "error_report.hpp"
+#include "app/application.hpp"
+#include "app/error_report.hpp"
+#include "ui/UTavrix.hpp"
 #ifdef TAVRIX_FIRST_PAINT_PROBE
-#include "first_paint_probe.hpp"
+#include "bench/first_paint_probe.hpp"
 #endif
-#include "fpu.hpp"
-#include "handler_guard.hpp"
-#include "number_text.hpp"
+#include "stats/fpu.hpp"
+#include "stats/number_text.hpp"
+#include "ui/handler_guard.hpp"
 
 int main(int /*argc*/, char* argv[]) {
   tavrix::fpu::resetToDefault();

@@ -1,9 +1,9 @@
-#include "application.hpp"
+#include "app/application.hpp"
 
-#include "application_title.hpp"
-#include "cp932_text.hpp"
-#include "main_icon.hpp"
-#include "number_text.hpp"
+#include "app/application_title.hpp"
+#include "app/main_icon.hpp"
+#include "stats/number_text.hpp"
+#include "ui/cp932_text.hpp"
 
 namespace tavrix::app {
 

@@ -1,6 +1,6 @@
-#include "application_title.hpp"
+#include "app/application_title.hpp"
 
-#include "cp932_codec.hpp"
+#include "stats/cp932_codec.hpp"
 
 namespace tavrix::app {
 namespace {

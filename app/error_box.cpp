@@ -1,4 +1,4 @@
-#include "error_box.hpp"
+#include "app/error_box.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
-#include "owner_window.hpp"
+#include "ui/owner_window.hpp"
 
 namespace tavrix::app {
 

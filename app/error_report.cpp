@@ -1,4 +1,4 @@
-#include "error_report.hpp"
+#include "app/error_report.hpp"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -11,10 +11,10 @@
 #include <memory>
 #include <typeinfo>
 
-#include "cp932_codec.hpp"
-#include "cp932_text.hpp"
-#include "error_box.hpp"
-#include "errors.hpp"
+#include "app/error_box.hpp"
+#include "stats/cp932_codec.hpp"
+#include "stats/errors.hpp"
+#include "ui/cp932_text.hpp"
 
 namespace tavrix::app {
 namespace {

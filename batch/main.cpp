@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "cp932_codec.hpp"
-#include "errors.hpp"
-#include "fpu.hpp"
-#include "number_text.hpp"
-#include "statistics_run.hpp"
+#include "stats/cp932_codec.hpp"
+#include "stats/errors.hpp"
+#include "stats/fpu.hpp"
+#include "stats/number_text.hpp"
+#include "stats/statistics_run.hpp"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include <system_error>
 #include <vector>
 
-#include "fpu.hpp"
-#include "number_text.hpp"
+#include "stats/fpu.hpp"
+#include "stats/number_text.hpp"
 
 namespace {
 

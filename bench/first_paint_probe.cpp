@@ -1,4 +1,4 @@
-#include "first_paint_probe.hpp"
+#include "bench/first_paint_probe.hpp"
 
 #include <QApplication>
 #include <QEvent>

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "UTavrix.hpp"
-#include "cp932_text.hpp"
-#include "statistics_run.hpp"
+#include "stats/statistics_run.hpp"
+#include "ui/UTavrix.hpp"
+#include "ui/cp932_text.hpp"
 
 namespace {
 

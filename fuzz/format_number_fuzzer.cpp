@@ -21,10 +21,10 @@
 #include <memory>
 #include <string>
 
-#include "errors.hpp"
-#include "fpu.hpp"
-#include "fuzz_support.hpp"
-#include "number_text.hpp"
+#include "fuzz/fuzz_support.hpp"
+#include "stats/errors.hpp"
+#include "stats/fpu.hpp"
+#include "stats/number_text.hpp"
 
 namespace {
 

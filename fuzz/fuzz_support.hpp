@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "fpu.hpp"
-#include "number_text.hpp"
+#include "stats/fpu.hpp"
+#include "stats/number_text.hpp"
 
 namespace tavrix::fuzz {
 

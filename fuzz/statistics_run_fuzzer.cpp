@@ -19,12 +19,12 @@
 #include <string_view>
 #include <vector>
 
-#include "errors.hpp"
-#include "fpu.hpp"
-#include "fuzz_support.hpp"
-#include "number_text.hpp"
-#include "run_texts.hpp"
-#include "statistics_run.hpp"
+#include "fuzz/fuzz_support.hpp"
+#include "stats/errors.hpp"
+#include "stats/fpu.hpp"
+#include "stats/number_text.hpp"
+#include "stats/run_texts.hpp"
+#include "stats/statistics_run.hpp"
 
 namespace {
 

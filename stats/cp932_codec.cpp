@@ -1,4 +1,4 @@
-#include "cp932_codec.hpp"
+#include "stats/cp932_codec.hpp"
 
 #include <iconv.h>
 

@@ -1,8 +1,8 @@
-#include "errors.hpp"
+#include "stats/errors.hpp"
 
 #include <cstdio>
 
-#include "cp932_codec.hpp"
+#include "stats/cp932_codec.hpp"
 
 namespace tavrix {
 

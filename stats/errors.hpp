@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "fpu.hpp"
+#include "stats/fpu.hpp"
 
 namespace tavrix {
 

@@ -1,4 +1,4 @@
-#include "fpu.hpp"
+#include "stats/fpu.hpp"
 
 namespace tavrix::fpu {
 

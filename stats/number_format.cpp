@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fpu.hpp"
-#include "number_text.hpp"
-#include "pow10.hpp"
+#include "stats/fpu.hpp"
+#include "stats/number_text.hpp"
+#include "stats/pow10.hpp"
 
 namespace tavrix {
 namespace {

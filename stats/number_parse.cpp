@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "errors.hpp"
-#include "fpu.hpp"
-#include "number_text.hpp"
-#include "pow10.hpp"
+#include "stats/errors.hpp"
+#include "stats/fpu.hpp"
+#include "stats/number_text.hpp"
+#include "stats/pow10.hpp"
 
 namespace tavrix {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "working_format.hpp"
+#include "stats/working_format.hpp"
 
 namespace tavrix {
 

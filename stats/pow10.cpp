@@ -1,4 +1,4 @@
-#include "pow10.hpp"
+#include "stats/pow10.hpp"
 
 namespace tavrix {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "working_format.hpp"
+#include "stats/working_format.hpp"
 
 namespace tavrix {
 

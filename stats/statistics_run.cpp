@@ -1,12 +1,12 @@
-#include "statistics_run.hpp"
+#include "stats/statistics_run.hpp"
 
 #include <array>
 #include <cmath>
 
-#include "errors.hpp"
-#include "number_text.hpp"
-#include "run_texts.hpp"
-#include "working_format.hpp"
+#include "stats/errors.hpp"
+#include "stats/number_text.hpp"
+#include "stats/run_texts.hpp"
+#include "stats/working_format.hpp"
 
 namespace tavrix {
 namespace {

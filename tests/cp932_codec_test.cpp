@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cp932_codec.hpp"
+#include "stats/cp932_codec.hpp"
 
 namespace {
 

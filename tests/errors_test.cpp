@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "errors.hpp"
-#include "test_support.hpp"
+#include "stats/errors.hpp"
+#include "tests/test_support.hpp"
 
 namespace {
 

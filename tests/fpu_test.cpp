@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "errors.hpp"
-#include "fpu.hpp"
-#include "number_text.hpp"
+#include "stats/errors.hpp"
+#include "stats/fpu.hpp"
+#include "stats/number_text.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "number_text.hpp"
-#include "test_support.hpp"
+#include "stats/number_text.hpp"
+#include "tests/test_support.hpp"
 
 namespace {
 

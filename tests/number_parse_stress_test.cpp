@@ -10,8 +10,8 @@
 #include <new>
 #include <string>
 
-#include "errors.hpp"
-#include "number_text.hpp"
+#include "stats/errors.hpp"
+#include "stats/number_text.hpp"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "errors.hpp"
-#include "number_text.hpp"
-#include "test_support.hpp"
+#include "stats/errors.hpp"
+#include "stats/number_text.hpp"
+#include "tests/test_support.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "pow10.hpp"
+#include "stats/pow10.hpp"
 
 namespace {
 

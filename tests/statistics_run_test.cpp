@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "errors.hpp"
-#include "fpu.hpp"
-#include "run_texts.hpp"
-#include "statistics_run.hpp"
-#include "test_support.hpp"
+#include "stats/errors.hpp"
+#include "stats/fpu.hpp"
+#include "stats/run_texts.hpp"
+#include "stats/statistics_run.hpp"
+#include "tests/test_support.hpp"
 
 namespace {
 

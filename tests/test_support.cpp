@@ -1,6 +1,6 @@
-#include "test_support.hpp"
+#include "tests/test_support.hpp"
 
-#include "cp932_codec.hpp"
+#include "stats/cp932_codec.hpp"
 
 namespace tavrix::testing {
 
@@ -12,7 +12,7 @@ std::string sjis(const char* utf8) {
 
 #include <gtest/gtest.h>
 
-#include "fpu.hpp"
+#include "stats/fpu.hpp"
 
 // The tests run in the floating-point environment the program starts with.
 int main(int argc, char** argv) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "number_text.hpp"
+#include "stats/number_text.hpp"
 
 namespace tavrix::testing {
 

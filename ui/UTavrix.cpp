@@ -1,4 +1,4 @@
-#include "UTavrix.hpp"
+#include "ui/UTavrix.hpp"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "cp932_text.hpp"
-#include "handler_guard.hpp"
-#include "japanese_font.hpp"
-#include "layout_scaling.hpp"
-#include "statistics_run.hpp"
-#include "value_prompt.hpp"
+#include "stats/statistics_run.hpp"
+#include "ui/cp932_text.hpp"
+#include "ui/handler_guard.hpp"
+#include "ui/japanese_font.hpp"
+#include "ui/layout_scaling.hpp"
+#include "ui/value_prompt.hpp"
 
 TForm1* Form1 = nullptr;
 

@@ -4,8 +4,8 @@
 
 #include <QScrollArea>
 
-#include "form_button.hpp"
-#include "log_memo.hpp"
+#include "ui/form_button.hpp"
+#include "ui/log_memo.hpp"
 
 class TForm1 final : public QScrollArea {
   Q_OBJECT

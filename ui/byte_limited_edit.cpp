@@ -1,8 +1,8 @@
-#include "byte_limited_edit.hpp"
+#include "ui/byte_limited_edit.hpp"
 
 #include <QValidator>
 
-#include "cp932_text.hpp"
+#include "ui/cp932_text.hpp"
 
 namespace tavrix::ui {
 namespace {

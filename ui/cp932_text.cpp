@@ -1,6 +1,6 @@
-#include "cp932_text.hpp"
+#include "ui/cp932_text.hpp"
 
-#include "cp932_codec.hpp"
+#include "stats/cp932_codec.hpp"
 
 namespace tavrix::ui {
 

@@ -1,4 +1,4 @@
-#include "form_button.hpp"
+#include "ui/form_button.hpp"
 
 #include <QKeyEvent>
 

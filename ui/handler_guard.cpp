@@ -1,4 +1,4 @@
-#include "handler_guard.hpp"
+#include "ui/handler_guard.hpp"
 
 #include <QtGlobal>
 

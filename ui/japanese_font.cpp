@@ -1,4 +1,4 @@
-#include "japanese_font.hpp"
+#include "ui/japanese_font.hpp"
 
 namespace tavrix::ui {
 

@@ -1,4 +1,4 @@
-#include "layout_scaling.hpp"
+#include "ui/layout_scaling.hpp"
 
 #include <cstdint>
 

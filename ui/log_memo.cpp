@@ -1,4 +1,4 @@
-#include "log_memo.hpp"
+#include "ui/log_memo.hpp"
 
 #include <QKeyEvent>
 #include <QTextBlock>

@@ -1,4 +1,4 @@
-#include "owner_window.hpp"
+#include "ui/owner_window.hpp"
 
 #include <QApplication>
 

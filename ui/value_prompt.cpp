@@ -1,4 +1,4 @@
-#include "value_prompt.hpp"
+#include "ui/value_prompt.hpp"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -8,12 +8,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "byte_limited_edit.hpp"
-#include "cp932_text.hpp"
-#include "form_button.hpp"
-#include "japanese_font.hpp"
-#include "layout_scaling.hpp"
-#include "owner_window.hpp"
+#include "ui/byte_limited_edit.hpp"
+#include "ui/cp932_text.hpp"
+#include "ui/form_button.hpp"
+#include "ui/japanese_font.hpp"
+#include "ui/layout_scaling.hpp"
+#include "ui/owner_window.hpp"
 
 namespace tavrix::ui {
 namespace {

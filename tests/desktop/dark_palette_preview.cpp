@@ -3,13 +3,13 @@
 // the window is created. For looking at it; not part of the program.
 #include <QByteArray>
 
-#include "UTavrix.hpp"
-#include "application.hpp"
-#include "dark_palette.hpp"
-#include "error_report.hpp"
-#include "fpu.hpp"
-#include "handler_guard.hpp"
-#include "number_text.hpp"
+#include "app/application.hpp"
+#include "app/error_report.hpp"
+#include "stats/fpu.hpp"
+#include "stats/number_text.hpp"
+#include "tests/desktop/dark_palette.hpp"
+#include "ui/UTavrix.hpp"
+#include "ui/handler_guard.hpp"
 
 int main(int argc, char* argv[]) {
   tavrix::fpu::resetToDefault();

@@ -10,13 +10,13 @@
 
 #include <memory>
 
-#include "UTavrix.hpp"
-#include "byte_limited_edit.hpp"
-#include "dark_palette.hpp"
-#include "error_report.hpp"
-#include "form_button.hpp"
-#include "handler_guard.hpp"
-#include "value_prompt.hpp"
+#include "app/error_report.hpp"
+#include "tests/desktop/dark_palette.hpp"
+#include "ui/UTavrix.hpp"
+#include "ui/byte_limited_edit.hpp"
+#include "ui/form_button.hpp"
+#include "ui/handler_guard.hpp"
+#include "ui/value_prompt.hpp"
 
 using tavrix::ui::ValuePromptDialog;
 

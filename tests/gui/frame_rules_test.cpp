@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "application_title.hpp"
-#include "error_report.hpp"
-#include "errors.hpp"
-#include "layout_scaling.hpp"
+#include "app/application_title.hpp"
+#include "app/error_report.hpp"
+#include "stats/errors.hpp"
+#include "ui/layout_scaling.hpp"
 
 Q_DECLARE_METATYPE(std::exception_ptr)
 

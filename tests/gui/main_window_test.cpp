@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "UTavrix.hpp"
-#include "cp932_text.hpp"
-#include "error_report.hpp"
-#include "handler_guard.hpp"
-#include "modal_driver.hpp"
+#include "app/error_report.hpp"
+#include "tests/gui/modal_driver.hpp"
+#include "ui/UTavrix.hpp"
+#include "ui/cp932_text.hpp"
+#include "ui/handler_guard.hpp"
 
 namespace {
 

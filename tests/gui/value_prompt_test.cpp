@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "byte_limited_edit.hpp"
-#include "cp932_text.hpp"
-#include "form_button.hpp"
-#include "modal_driver.hpp"
-#include "value_prompt.hpp"
+#include "tests/gui/modal_driver.hpp"
+#include "ui/byte_limited_edit.hpp"
+#include "ui/cp932_text.hpp"
+#include "ui/form_button.hpp"
+#include "ui/value_prompt.hpp"
 
 using tavrix::ui::ValuePromptDialog;
 

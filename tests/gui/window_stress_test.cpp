@@ -8,17 +8,17 @@
 
 #include <memory>
 
-#include "UTavrix.hpp"
-#include "byte_limited_edit.hpp"
-#include "cp932_text.hpp"
-#include "error_box.hpp"
-#include "error_report.hpp"
-#include "errors.hpp"
-#include "fpu.hpp"
-#include "handler_guard.hpp"
-#include "modal_driver.hpp"
-#include "statistics_run.hpp"
-#include "value_prompt.hpp"
+#include "app/error_box.hpp"
+#include "app/error_report.hpp"
+#include "stats/errors.hpp"
+#include "stats/fpu.hpp"
+#include "stats/statistics_run.hpp"
+#include "tests/gui/modal_driver.hpp"
+#include "ui/UTavrix.hpp"
+#include "ui/byte_limited_edit.hpp"
+#include "ui/cp932_text.hpp"
+#include "ui/handler_guard.hpp"
+#include "ui/value_prompt.hpp"
 
 using tavrix::app::ErrorBox;
 using tavrix::ui::ValuePromptDialog;
