@@ -2,6 +2,7 @@
 
 #include "app/application_title.hpp"
 #include "app/main_icon.hpp"
+#include "app/qt_translation.hpp"
 #include "stats/number_text.hpp"
 #include "ui/cp932_text.hpp"
 
@@ -14,6 +15,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(ui::fromCp932(title));
   setDesktopFileName(QString::fromLatin1(kDesktopFileName));
   setWindowIcon(mainIcon());
+  installQtTranslation(*this);
 }
 
 bool Application::event(QEvent* event) {

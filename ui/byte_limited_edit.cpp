@@ -1,8 +1,11 @@
 #include "ui/byte_limited_edit.hpp"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QValidator>
 
 #include "ui/cp932_text.hpp"
+#include "ui/edit_menu.hpp"
 
 namespace tavrix::ui {
 namespace {
@@ -64,6 +67,14 @@ ByteLimitedEdit::ByteLimitedEdit(std::size_t maxBytes, QWidget* parent)
     : QLineEdit(parent), maxBytes_(maxBytes) {
   setValidator(new ByteLimitValidator(this));
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
+}
+
+// The standard editing menu without Redo, as the log shows it.
+void ByteLimitedEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  removeRedo(*menu, "QLineEdit");
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 }  // namespace tavrix::ui

@@ -20,6 +20,9 @@ class ByteLimitedEdit : public QLineEdit {
   // The text as it stood after the last accepted change.
   const QString& acceptedText() const { return accepted_; }
 
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
  private:
   std::size_t maxBytes_;
   QString accepted_;

@@ -1,9 +1,13 @@
 #include "ui/log_memo.hpp"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include "ui/edit_menu.hpp"
 
 namespace tavrix::ui {
 
@@ -44,6 +48,15 @@ void LogMemo::hideInactiveSelection() {
 void LogMemo::changeEvent(QEvent* event) {
   QPlainTextEdit::changeEvent(event);
   if (event->type() == QEvent::PaletteChange) hideInactiveSelection();
+}
+
+// The standard editing menu without Redo, shown as Qt shows its own: it
+// deletes itself once closed.
+void LogMemo::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu(event->pos());
+  removeRedo(*menu, "QWidgetTextControl");
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 void LogMemo::appendLine(const QString& line) {

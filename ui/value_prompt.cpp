@@ -69,8 +69,10 @@ ValuePromptDialog::ValuePromptDialog(const QString& caption, const QString& prom
                      "Enter または OK で確定、Esc またはキャンセルで取り消します。"));
 
   // Plain text, never markup; "&" marks the next character as the edit box's
-  // shortcut, "&&" shows one "&".
-  auto* label = new QLabel(prompt);
+  // shortcut, "&&" shows one "&". The label belongs to the dialog before it
+  // is measured, so its height comes from the dialog's font, not from the
+  // application's.
+  auto* label = new QLabel(prompt, this);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setBuddy(edit_);

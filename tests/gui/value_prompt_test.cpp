@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QLayout>
 #include <QScreen>
 
 #include <string>
@@ -137,6 +138,48 @@ class ValuePromptTest : public QObject {
     auto* label = dialog.findChild<QLabel*>();
     QVERIFY(label);
     QCOMPARE(label->textFormat(), Qt::PlainText);
+  }
+
+  // The prompt is measured in the dialog's own 9-point face whatever the
+  // desktop's font, so the edit box follows the label's last line at the
+  // layout's spacing, with no gap of a larger font's lines above it.
+  void labelIsMeasuredInTheDialogsFont_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("desktopPoints");
+    const QString oneLine = QStringLiteral("デ－タ = ");
+    const QString longPrompt = QStringLiteral(
+        "A prompt long enough to wrap onto several lines of the dialog, which "
+        "then grows by the extra lines and no more.");
+    QTest::newRow("one line, desktop font as it is") << oneLine << 0;
+    QTest::newRow("one line, 14-point desktop font") << oneLine << 14;
+    QTest::newRow("long prompt, 14-point desktop font") << longPrompt << 14;
+    QTest::newRow("long prompt, 6-point desktop font") << longPrompt << 6;
+  }
+  void labelIsMeasuredInTheDialogsFont() {
+    QFETCH(QString, text);
+    QFETCH(int, desktopPoints);
+    const QFont desktopFont = QApplication::font();
+    if (desktopPoints > 0) {
+      QFont changed = desktopFont;
+      changed.setPointSize(desktopPoints);
+      QApplication::setFont(changed);
+    }
+    ValuePromptDialog dialog(QStringLiteral("1"), text, QString());
+    dialog.show();
+    QApplication::setFont(desktopFont);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    auto* label = dialog.findChild<QLabel*>();
+    QVERIFY(label);
+    QCOMPARE(label->font().pointSize(), 9);
+    // Its lines as the dialog's font wraps them at the label's width.
+    const QRect lines = QFontMetrics(dialog.font())
+                            .boundingRect(QRect(0, 0, label->width(), 10000),
+                                          Qt::AlignLeft | Qt::TextWordWrap, text);
+    QCOMPARE(label->height(), lines.height());
+    const int spacing = dialog.layout()->spacing();
+    QVERIFY(spacing >= 0);
+    QCOMPARE(dialog.edit()->geometry().top() - label->geometry().bottom() - 1, spacing);
   }
 
   void everyPromptIsCentredOnTheScreen() {
