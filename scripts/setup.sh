@@ -5,16 +5,19 @@ tavrix_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tavrix_build="${TAVRIX_BUILD_DIR:-$tavrix_root/build}"
 
 # Packages for building and running the program.
-tavrix_run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
-  fonts-horai-umefont)
+tavrix_run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev fonts-horai-umefont)
 # Packages that only the tests and benchmarks need.
 tavrix_test_packages=(libgtest-dev libbenchmark-dev libfast-float-dev libfmt-dev
   clang-14 libclang-rt-14-dev llvm-14)  # the fuzz targets: libFuzzer and its symbolizer
-# The install, package and screen reader tests: the metainfo and desktop entry
-# validators, dpkg-shlibdeps and file for cpack, an X server, a session bus
-# and AT-SPI with its Python binding.
-tavrix_test_packages+=(appstream desktop-file-utils dpkg-dev file xvfb dbus-daemon at-spi2-core
-  python3-pyatspi)
+# The install and screen reader tests: the metainfo and desktop entry
+# validators, an X server, a session bus and AT-SPI with its Python binding;
+# Qt's translations for the context menus on a Japanese desktop.
+tavrix_test_packages+=(appstream desktop-file-utils xvfb dbus-daemon at-spi2-core
+  python3-pyatspi qt6-translations-l10n)
+# The Debian package (scripts/package.sh): dpkg-buildpackage and debhelper,
+# lintian, diffoscope for a difference between two builds, file for the
+# .deb check, and the window run's X tools.
+tavrix_package_packages=(dpkg-dev debhelper lintian diffoscope-minimal file xauth xclip xdotool)
 
 tavrix_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

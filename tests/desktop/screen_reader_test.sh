@@ -7,6 +7,14 @@ set -u
 tavrix="$1"
 check="$2"
 
+# Where the X server, the session bus or AT-SPI is missing (a minimal build
+# environment) the test cannot run: CTest shows it as skipped (status 77).
+skip() { echo "SKIP $*"; exit 77; }
+command -v Xvfb >/dev/null || skip "no X server (Xvfb)"
+command -v dbus-run-session >/dev/null || skip "no session bus (dbus-run-session)"
+[ -x /usr/libexec/at-spi-bus-launcher ] || skip "no AT-SPI bus (at-spi2-core)"
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "no AT-SPI for Python (python3-pyatspi)"
+
 work=$(mktemp -d)
 xvfb=
 cleanup() {
@@ -23,7 +31,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 if [ ! -s "$work/display" ]; then
-  cat "$work/xvfb.log"; echo "FAIL Xvfb did not start"; exit 1
+  cat "$work/xvfb.log"; skip "Xvfb did not start"
 fi
 
 export TAVRIX_TEST_DISPLAY=":$(head -n1 "$work/display")"
