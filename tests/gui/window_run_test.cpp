@@ -3,103 +3,22 @@
 #include <QtTest>
 
 #include <QClipboard>
-#include <QLabel>
-#include <QMessageBox>
 
-#include <memory>
-
-#include "app/error_box.hpp"
-#include "app/error_report.hpp"
 #include "stats/errors.hpp"
-#include "tests/gui/modal_driver.hpp"
-#include "ui/UTavrix.hpp"
-#include "ui/byte_limited_edit.hpp"
-#include "ui/cp932_text.hpp"
-#include "ui/handler_guard.hpp"
-#include "ui/value_prompt.hpp"
+#include "tests/gui/window_fixture.hpp"
 
-using tavrix::app::ErrorBox;
-using tavrix::ui::ValuePromptDialog;
+Q_DECLARE_METATYPE(std::function<void(tavrix::ui::ValuePromptDialog*)>)
 
-Q_DECLARE_METATYPE(std::function<void(ValuePromptDialog*)>)
-
-namespace {
-
-const QString kGreeting = QStringLiteral("GOボタンをクリックして下さい。\n");
-
-struct SeenPrompt {
-  QString caption;
-  QString prompt;
-};
-
-struct SeenBox {
-  QString caption;
-  QString text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  Qt::TextFormat format = Qt::AutoText;
-  int buttons = 0;
-};
-
-}  // namespace
-
-class WindowRunTest : public QObject {
+class WindowRunTest : public QObject, WindowFixture {
   Q_OBJECT
 
- private:
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<ModalDriver> driver;
-  QList<SeenPrompt> prompts;
-  QList<SeenBox> boxes;
-
-  // Types the text into the next value prompt and presses Enter.
-  void answer(const QString& text) {
-    driver->expectWindow<ValuePromptDialog>([this, text](ValuePromptDialog* dialog) {
-      prompts.append({dialog->windowTitle(), dialog->findChild<QLabel*>()->text()});
-      QTest::keyClicks(dialog->edit(), text);
-      QTest::keyClick(dialog->edit(), Qt::Key_Return);
-    });
-  }
-
-  void cancelWith(const std::function<void(ValuePromptDialog*)>& how) {
-    driver->expectWindow<ValuePromptDialog>([this, how](ValuePromptDialog* dialog) {
-      prompts.append({dialog->windowTitle(), dialog->findChild<QLabel*>()->text()});
-      how(dialog);
-    });
-  }
-
-  // Records the next error box and presses its OK button.
-  void dismissErrorBox(const std::function<void(ErrorBox*)>& alsoDo = {}) {
-    driver->expectWindow<ErrorBox>([this, alsoDo](ErrorBox* box) {
-      boxes.append({box->windowTitle(), box->text(), box->icon(), box->textFormat(),
-                    static_cast<int>(box->buttons().size())});
-      if (alsoDo) alsoDo(box);
-      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-  }
-
-  void clickGo() { QTest::mouseClick(form->GOButton, Qt::LeftButton); }
-
-  QString log() const { return form->Memo1->toPlainText(); }
-
  private slots:
-  void initTestCase() {
-    QCoreApplication::setApplicationName(QStringLiteral("Tavrix"));
-    tavrix::ui::setErrorReport(&tavrix::app::reportError);
-  }
-  void init() {
-    form = std::make_unique<TForm1>();
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    driver = std::make_unique<ModalDriver>();
-    prompts.clear();
-    boxes.clear();
-  }
+  void initTestCase() { setUpApplication(); }
+  void init() { open(); }
+  // Every queued answer was used.
   void cleanup() {
     QVERIFY(driver->allDone());
-    QVERIFY(!driver->unexpected());
-    driver.reset();
-    form.reset();
+    close();
   }
 
   void runAppendsItsReport() {
@@ -113,8 +32,9 @@ class WindowRunTest : public QObject {
       QCOMPARE(prompts[i].caption, QString::number(i));
       QCOMPARE(prompts[i].prompt, QStringLiteral("デ－タ = "));
     }
-    QCOMPARE(log(), kGreeting + QStringLiteral(
-                                    "\n入力データ...\n          1\n          2\n          3\n"
+    QCOMPARE(
+        log(),
+        greeting() + QStringLiteral("\n入力データ...\n          1\n          2\n          3\n"
                                     "          4\n\nデータ　ノ　カズ　= 4\n\n"
                                     "ヘイキン = 2.5      ヒョウジュンヘンサ = 1.11803398874989\n"));
     QVERIFY(boxes.isEmpty());
@@ -133,7 +53,7 @@ class WindowRunTest : public QObject {
     const QString report7 = QStringLiteral(
         "\n入力データ...\n          7\n\nデータ　ノ　カズ　= 1\n\n"
         "ヘイキン = 7      ヒョウジュンヘンサ = 0\n");
-    QCOMPARE(log(), kGreeting + report5 + report7);
+    QCOMPARE(log(), greeting() + report5 + report7);
   }
 
   // A text that is not a number: the error box, nothing appended, and "GO"
@@ -149,7 +69,7 @@ class WindowRunTest : public QObject {
     QCOMPARE(boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(boxes[0].format, Qt::PlainText);
     QCOMPARE(boxes[0].buttons, 1);
-    QCOMPARE(log(), kGreeting);
+    QCOMPARE(log(), greeting());
     QTRY_COMPARE(QApplication::focusWidget(), form->GOButton);
 
     for (const char* text : {"0", "7", "-1"}) answer(QString::fromLatin1(text));
@@ -174,7 +94,7 @@ class WindowRunTest : public QObject {
     QCOMPARE(prompts.size(), 3);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QStringLiteral("'' is not a valid floating point value."));
-    QCOMPARE(log(), kGreeting);
+    QCOMPARE(log(), greeting());
   }
 
   void emptySeriesIsAnInvalidOperation() {
@@ -184,7 +104,7 @@ class WindowRunTest : public QObject {
     clickGo();
     QCOMPARE(prompts.size(), 2);
     QCOMPARE(boxes.value(0).text, QStringLiteral("Invalid floating point operation."));
-    QCOMPARE(log(), kGreeting);
+    QCOMPARE(log(), greeting());
   }
 
   // Markup typed by the user is shown as typed; Ctrl+C copies the box.

@@ -4,28 +4,14 @@
 #include <QtTest>
 
 #include <QClipboard>
-#include <QMessageBox>
 
-#include <memory>
-
-#include "app/error_box.hpp"
-#include "app/error_report.hpp"
 #include "stats/errors.hpp"
 #include "stats/fpu.hpp"
 #include "stats/statistics_run.hpp"
-#include "tests/gui/modal_driver.hpp"
-#include "ui/UTavrix.hpp"
-#include "ui/byte_limited_edit.hpp"
+#include "tests/gui/window_fixture.hpp"
 #include "ui/cp932_text.hpp"
-#include "ui/handler_guard.hpp"
-#include "ui/value_prompt.hpp"
-
-using tavrix::app::ErrorBox;
-using tavrix::ui::ValuePromptDialog;
 
 namespace {
-
-const QString kGreeting = QStringLiteral("GOボタンをクリックして下さい。\n");
 
 // Answers the core's prompts from a list, as the user would in the dialogs,
 // and keeps the lines the run appends. Past the end of the list it cancels.
@@ -102,75 +88,38 @@ const QString kBelowTheBound = QStringLiteral("-1e301");
 
 }  // namespace
 
-class WindowStressTest : public QObject {
+class WindowStressTest : public QObject, WindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<ModalDriver> driver;
-  QStringList promptCaptions;
-  QStringList boxTexts;
   // The control word and exception flags while the last error box was shown.
   std::pair<std::uint16_t, std::uint16_t> fpuWhileBoxShown;
   std::uint16_t startControlWord = 0;
   std::uint16_t startFlags = 0;
 
-  // Types the text into the next value prompt and presses Enter.
-  void answer(const QString& text) {
-    driver->expectWindow<ValuePromptDialog>([this, text](ValuePromptDialog* dialog) {
-      promptCaptions.append(dialog->windowTitle());
-      QTest::keyClicks(dialog->edit(), text);
-      QTest::keyClick(dialog->edit(), Qt::Key_Return);
-    });
-  }
-  void answerAll(const QStringList& texts) {
-    for (const QString& text : texts) answer(text);
-  }
-
   void cancelNextPrompt() {
-    driver->expectWindow<ValuePromptDialog>([this](ValuePromptDialog* dialog) {
-      promptCaptions.append(dialog->windowTitle());
-      QTest::keyClick(dialog->edit(), Qt::Key_Escape);
-    });
+    cancelWith([](ValuePromptDialog* dialog) { QTest::keyClick(dialog->edit(), Qt::Key_Escape); });
   }
 
-  // Records the next error box and the floating-point environment while it
-  // is shown, and presses its OK button.
-  void dismissErrorBox() {
-    driver->expectWindow<ErrorBox>([this](ErrorBox* box) {
-      boxTexts.append(box->text());
+  // Dismisses the next error box, recording the floating-point environment
+  // while it is shown.
+  void dismissErrorBoxRecordingTheFpu() {
+    dismissErrorBox([this](ErrorBox*) {
       fpuWhileBoxShown = {tavrix::fpu::controlWord(), tavrix::fpu::exceptionFlags()};
-      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
   }
-
-  void clickGo() { QTest::mouseClick(form->GOButton, Qt::LeftButton); }
-
-  QString log() const { return form->Memo1->toPlainText(); }
 
  private slots:
   void initTestCase() {
-    QCoreApplication::setApplicationName(QStringLiteral("Tavrix"));
-    tavrix::ui::setErrorReport(&tavrix::app::reportError);
+    setUpApplication();
     // The environment the program starts in.
     tavrix::fpu::resetToDefault();
     startControlWord = tavrix::fpu::controlWord();
     startFlags = tavrix::fpu::exceptionFlags();
   }
-  void init() {
-    form = std::make_unique<TForm1>();
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    driver = std::make_unique<ModalDriver>();
-    promptCaptions.clear();
-    boxTexts.clear();
-  }
-  void cleanup() {
-    QVERIFY(!driver->unexpected());
-    driver.reset();
-    form.reset();
-  }
+  void init() { open(); }
+  // Answers queued past the 300th value stay unused.
+  void cleanup() { close(); }
 
   // The series holds at most 300 values: the 300th ends it, and whatever the
   // user would type next is never asked for.
@@ -192,13 +141,13 @@ class WindowStressTest : public QObject {
     clickGo();
 
     // The lower bound and 300 data prompts, the last one captioned "300".
-    QCOMPARE(promptCaptions.size(), 301);
+    QCOMPARE(prompts.size(), 301);
     QCOMPARE(corePrompts, 301);
-    QCOMPARE(promptCaptions.last(), QStringLiteral("300"));
+    QCOMPARE(prompts.last().caption, QStringLiteral("300"));
     QCOMPARE(driver->pending(), static_cast<std::size_t>(answers.size() - 301));
-    QVERIFY(boxTexts.isEmpty());
+    QVERIFY(boxes.isEmpty());
     QCOMPARE(expected.size(), reported + 6);
-    QCOMPARE(log(), kGreeting + asLogText(expected));
+    QCOMPARE(log(), greeting() + asLogText(expected));
   }
 
   // The user's text, however long, stays as it is, wherever the caret or
@@ -248,7 +197,7 @@ class WindowStressTest : public QObject {
     answerAll(answers);
     clickGo();
 
-    QVERIFY(boxTexts.isEmpty());
+    QVERIFY(boxes.isEmpty());
     // Appending "" to a last line that holds text only breaks the line.
     const QString expectedTail =
         endsWithBreak ? asLogText(report) : QLatin1Char('\n') + asLogText(report.mid(1));
@@ -284,7 +233,7 @@ class WindowStressTest : public QObject {
          QStringLiteral("'' is not a valid floating point value.")},
     };
 
-    QString expectedLog = kGreeting;
+    QString expectedLog = greeting();
     for (int run = 0; run < 50; ++run) {
       // A different series each time: 1 to 7 values around the run's number.
       QStringList good{QStringLiteral("-1e6")};
@@ -303,11 +252,11 @@ class WindowStressTest : public QObject {
         else
           answer(failure.answers[i]);
       }
-      dismissErrorBox();
+      dismissErrorBoxRecordingTheFpu();
       fpuWhileBoxShown = {};
       clickGo();
-      QCOMPARE(boxTexts.size(), run + 1);
-      QCOMPARE(boxTexts.last(), failure.message);
+      QCOMPARE(boxes.size(), run + 1);
+      QCOMPARE(boxes.last().text, failure.message);
       QCOMPARE(fpuWhileBoxShown.first, startControlWord);
       QCOMPARE(fpuWhileBoxShown.second, startFlags);
       QCOMPARE(tavrix::fpu::controlWord(), startControlWord);
