@@ -69,8 +69,8 @@ for program in tavrix tavrix-batch; do
 done
 dbgsym="$(dirname "$deb")/tavrix-dbgsym_${version}_$(field Architecture).deb"
 [ -f "$dbgsym" ] || fail "no $(basename "$dbgsym")"
-[ -f "$dbgsym" ] && { dpkg-deb -c "$dbgsym" | grep -q '/usr/lib/debug/.build-id/.*\.debug$' ||
-  fail "no debug symbols in $(basename "$dbgsym")"; }
+[ -f "$dbgsym" ] && { dpkg-deb -c "$dbgsym" | grep -c '/usr/lib/debug/.build-id/.*\.debug$' |
+  grep -qx 2 || fail "not two programs' debug symbols in $(basename "$dbgsym")"; }
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "package ok: $(basename "$deb")"
