@@ -15,6 +15,9 @@ tavrix_test_packages=(libgtest-dev libbenchmark-dev libfast-float-dev libfmt-dev
 # and AT-SPI with its Python binding.
 tavrix_test_packages+=(appstream desktop-file-utils dpkg-dev file xvfb dbus-daemon at-spi2-core
   python3-pyatspi)
+# Failing reads and writes injected by strace; the start-up error box found
+# and dismissed with xdotool.
+tavrix_test_packages+=(strace xdotool)
 
 tavrix_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
