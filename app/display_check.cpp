@@ -83,9 +83,12 @@ std::optional<std::string> displayProblem() {
   if (!x11.empty() && x11ServerAccepts(x11)) return std::nullopt;
   if (x11.empty() && wayland.empty())
     return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-  return "cannot connect to the display named by " +
-         std::string(x11.empty() ? "WAYLAND_DISPLAY" : "DISPLAY") + " (" +
-         std::string(x11.empty() ? wayland : x11) + ")";
+  std::string named;
+  if (!x11.empty()) named = "DISPLAY (" + std::string(x11) + ")";
+  if (!wayland.empty())
+    named += (named.empty() ? "" : " or ") + std::string("WAYLAND_DISPLAY (") +
+             std::string(wayland) + ")";
+  return "cannot connect to the display named by " + named;
 }
 
 }  // namespace tavrix::app
