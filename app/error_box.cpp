@@ -95,7 +95,7 @@ ErrorBox::ErrorBox(const QString& caption, const QString& text, QWidget* parent)
   if (own && layout()) {
     auto* label = new MessageLabel(text);
     label->setObjectName(QStringLiteral("tavrix_message_label"));
-    layout()->replaceWidget(own, label);
+    delete layout()->replaceWidget(own, label);  // the layout item that held it
     own->hide();
   }
 }
