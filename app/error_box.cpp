@@ -45,13 +45,12 @@ class MessageLabel final : public QLabel {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     Lines lines = layOut(contentsRect().width());
-    for (QTextLayout* layout : lines.layouts) layout->draw(&painter, contentsRect().topLeft());
+    for (const auto& layout : lines.layouts) layout->draw(&painter, contentsRect().topLeft());
   }
 
  private:
   struct Lines {
-    std::vector<std::unique_ptr<QTextLayout>> owned;
-    std::vector<QTextLayout*> layouts;
+    std::vector<std::unique_ptr<QTextLayout>> layouts;  // one a paragraph
     int width = 0;
     int height = 0;
   };
@@ -72,8 +71,7 @@ class MessageLabel final : public QLabel {
         widest = qMax(widest, line.naturalTextWidth());
       }
       layout->endLayout();
-      lines.layouts.push_back(layout.get());
-      lines.owned.push_back(std::move(layout));
+      lines.layouts.push_back(std::move(layout));
     }
     lines.width = qCeil(widest) + 1;
     lines.height = qCeil(y);
