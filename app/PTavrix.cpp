@@ -1,23 +1,33 @@
 // PTavrix: the program. It sets up the floating-point environment and the
 // decimal separator, creates the application and the main window, and runs
 // the event loop until the main window is closed.
+#include "app/PTavrix.hpp"
+
 #include <QByteArray>
 
+#include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "app/application.hpp"
+#include "app/display_check.hpp"
 #include "app/error_report.hpp"
-#include "ui/UTavrix.hpp"
-#ifdef TAVRIX_FIRST_PAINT_PROBE
-#include "bench/first_paint_probe.hpp"
-#endif
 #include "stats/fpu.hpp"
 #include "stats/number_text.hpp"
+#include "ui/UTavrix.hpp"
 #include "ui/handler_guard.hpp"
 
-int main(int /*argc*/, char* argv[]) {
+namespace tavrix::app {
+
+int runProgram(int /*argc*/, char* argv[], const BeforeShow& beforeShow) {
   tavrix::fpu::resetToDefault();
   tavrix::refreshDecimalSeparator();
+
+  // Without a display Qt would abort; say so in one line instead.
+  if (const std::optional<std::string> problem = displayProblem()) {
+    std::fprintf(stderr, "tavrix: %s\n", problem->c_str());
+    return 1;
+  }
 
   // Qt would scale whole windows on a dense screen and report 96 dpi; the
   // main window scales its layout itself from the screen's own dpi.
@@ -27,25 +37,31 @@ int main(int /*argc*/, char* argv[]) {
   // would act on options such as -reverse or -qwindowtitle.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
-  tavrix::app::Application application(qtArgc, qtArgv);
-  tavrix::ui::setErrorReport(&tavrix::app::reportError);
-
   const char* stage = "while starting";
   try {
-    TForm1 form;
-    Form1 = &form;
-#ifdef TAVRIX_FIRST_PAINT_PROBE
-    tavrix::app::quitAfterFirstPaintIfAsked(&form);  // the start-up benchmark's build only
-#endif
-    form.show();
-    stage = "while running";
-    const int exitCode = tavrix::app::Application::exec();
-    stage = "while ending";
-    Form1 = nullptr;
-    return exitCode;
+    tavrix::app::Application application(qtArgc, qtArgv);
+    tavrix::ui::setErrorReport(&tavrix::app::reportError);
+    try {
+      TForm1 form;
+      Form1 = &form;
+      if (beforeShow) beforeShow(form);
+      form.show();
+      stage = "while running";
+      const int exitCode = tavrix::app::Application::exec();
+      stage = "while ending";
+      Form1 = nullptr;
+      return exitCode;
+    } catch (...) {
+      // Reported while the application object still exists.
+      Form1 = nullptr;
+      reportApplicationError(std::current_exception(), stage, qtArgc, qtArgv);
+      return 1;
+    }
   } catch (...) {
-    Form1 = nullptr;
-    tavrix::app::reportApplicationError(std::current_exception(), stage);
+    // The application object itself could not be made.
+    reportApplicationError(std::current_exception(), stage, qtArgc, qtArgv);
     return 1;
   }
 }
+
+}  // namespace tavrix::app

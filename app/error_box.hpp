@@ -17,7 +17,13 @@ class ErrorBox : public QMessageBox {
   QString clipboardText() const;
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Up to the screen's width, and as high as the wrapped text needs.
+  void fitToText();
 };
 
 // Shows the box over the active window and waits until it is dismissed; the

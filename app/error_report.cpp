@@ -1,68 +1,53 @@
 #include "app/error_report.hpp"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QWidget>
 
-#include <cxxabi.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <typeinfo>
 
 #include "app/error_box.hpp"
-#include "stats/cp932_codec.hpp"
+#include "stats/error_description.hpp"
 #include "stats/errors.hpp"
 #include "ui/cp932_text.hpp"
 
 namespace tavrix::app {
 namespace {
 
-constexpr std::string_view kUnknownError = "An unknown error occurred";
-
-std::string demangled(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-  return status == 0 && name ? name.get() : type.name();
+bool isAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
 }
 
-// The message as it was raised, in code page 932.
-std::string rawMessage(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const Exception& e) {
-    return e.message();
-  } catch (const std::exception& e) {
-    return cp932::fromUtf8(e.what());
-  } catch (...) {
-    return std::string(kUnknownError);
+// A code page 932 text for a box that must show even when the converter
+// cannot be had: ASCII as it is, anything else through the converter when it
+// works and as "?" when it does not.
+QString textWithoutFailing(std::string_view text) {
+  if (!isAscii(text)) {
+    try {
+      return ui::fromCp932(text);
+    } catch (...) {
+    }
   }
+  QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  for (QChar& c : shown)
+    if (c.unicode() >= 0x80) c = QLatin1Char('?');
+  return shown;
 }
 
 }  // namespace
 
 std::optional<std::string> errorBoxText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const EAbort&) {
-    return std::nullopt;
-  } catch (...) {
-  }
-  return withFullStop(rawMessage(error));
+  const ErrorDescription description(std::move(error));
+  if (description.silent()) return std::nullopt;
+  return withFullStop(description.message());
 }
 
 std::string errorClassName(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const Exception& e) {
-    return e.className();
-  } catch (const std::exception& e) {
-    return demangled(typeid(e));
-  } catch (...) {
-    return "unknown";
-  }
+  return std::string(ErrorDescription(std::move(error)).className());
 }
 
 void reportError(QObject* /*sender*/, std::exception_ptr error) {
@@ -73,17 +58,29 @@ void reportError(QObject* /*sender*/, std::exception_ptr error) {
   showErrorBox(QCoreApplication::applicationName(), ui::fromCp932(*text));
 }
 
-void reportApplicationError(std::exception_ptr error, std::string_view where) {
-  const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-  const QString text =
-      QStringLiteral("Exception %1 in module %2 %3.\n%4")
-          .arg(QString::fromStdString(errorClassName(error)), module,
-               QString::fromUtf8(where.data(), static_cast<qsizetype>(where.size())),
-               ui::fromCp932(withFullStop(rawMessage(error))));
-  if (QCoreApplication::instance()) {
+void reportApplicationError(std::exception_ptr error, std::string_view where, int& argc,
+                            char** argv) noexcept {
+  const ErrorDescription description(std::move(error));
+  if (description.silent()) return;
+  try {
+    // When the program's own application object could not be made, a plain
+    // one shows the box.
+    std::unique_ptr<QApplication> plain;
+    if (!QCoreApplication::instance()) plain = std::make_unique<QApplication>(argc, argv);
+    const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const std::string_view className = description.className();
+    const QString message = textWithoutFailing(description.message());
+    const QString text =
+        QStringLiteral("Exception %1 in module %2 %3.\n%4%5")
+            .arg(QString::fromLatin1(className.data(), static_cast<qsizetype>(className.size())),
+                 module, QString::fromUtf8(where.data(), static_cast<qsizetype>(where.size())),
+                 message, takesFullStop(description.message()) ? QStringLiteral(".") : QString());
     showErrorBox(QStringLiteral("Application Error"), text);
-  } else {
-    std::fprintf(stderr, "Application Error: %s\n", text.toLocal8Bit().constData());
+  } catch (...) {
+    // No box can be shown: the class name at the least, on standard error.
+    const std::string_view className = description.className();
+    std::fprintf(stderr, "Application Error: %.*s\n", static_cast<int>(className.size()),
+                 className.data());
   }
 }
 

@@ -24,7 +24,10 @@ std::string errorClassName(std::exception_ptr error);
 void reportError(QObject* sender, std::exception_ptr error);
 
 // For an error outside the event loop: a box captioned "Application Error"
-// that names the error's class, where it arose and its message.
-void reportApplicationError(std::exception_ptr error, std::string_view where);
+// that names the error's class, where it arose and its message; nothing for
+// an EAbort. When no application object exists, a plain one is made from
+// argc and argv to show the box. Never throws.
+void reportApplicationError(std::exception_ptr error, std::string_view where, int& argc,
+                            char** argv) noexcept;
 
 }  // namespace tavrix::app

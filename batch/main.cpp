@@ -1,15 +1,16 @@
 // tavrix-batch: one statistics run without a window. The answers to the
 // prompts come from standard input, one per line; the report goes to
 // standard output.
+#include <unistd.h>
+
 #include <cstdio>
-#include <cstring>
-#include <iostream>
-#include <new>
+#include <exception>
 #include <string>
 #include <string_view>
 
+#include "batch/error_line.hpp"
+#include "batch/standard_streams.hpp"
 #include "stats/cp932_codec.hpp"
-#include "stats/errors.hpp"
 #include "stats/fpu.hpp"
 #include "stats/number_text.hpp"
 #include "stats/statistics_run.hpp"
@@ -28,12 +29,19 @@ constexpr std::string_view kUsage =
     "\n"
     "Input is UTF-8; the end of input cancels the pending prompt. The decimal\n"
     "separator is the user's locale's. Exit status: 0 after a report, 1 when the\n"
-    "run ends with an error (reported on standard error), 2 on a usage error.\n";
+    "run ends with an error or reading or writing fails (reported on standard\n"
+    "error), 2 on a usage error.\n";
 
 struct Options {
   bool prompts = false;
   bool cp932Output = false;
 };
+
+bool isAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
 
 class StreamSurroundings final : public tavrix::RunSurroundings {
  public:
@@ -42,72 +50,71 @@ class StreamSurroundings final : public tavrix::RunSurroundings {
   std::string valuePrompt(std::string_view caption, std::string_view prompt,
                           std::string_view defaultText) override {
     if (options_.prompts) {
-      std::string shown =
+      const std::string shown =
           "? [" + tavrix::cp932::toUtf8(caption) + "] " + tavrix::cp932::toUtf8(prompt) + "\n";
-      std::fwrite(shown.data(), 1, shown.size(), stderr);
+      tavrix::batch::writeAll(STDERR_FILENO, shown);
     }
     std::string line;
-    if (!std::getline(std::cin, line)) return std::string(defaultText);  // input ended: cancel
+    if (!input_.readLine(line)) return std::string(defaultText);  // input ended: cancel
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // ASCII reads the same in code page 932: a long number is not copied.
+    if (isAscii(line)) return line;
     return tavrix::cp932::fromUtf8(line);
   }
 
   void appendLine(std::string_view line) override {
-    std::string out = options_.cp932Output ? std::string(line) : tavrix::cp932::toUtf8(line);
-    out += options_.cp932Output ? "\r\n" : "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (options_.cp932Output) {
+      report_ += line;
+      report_ += "\r\n";
+    } else {
+      report_ += tavrix::cp932::toUtf8(line);
+      report_ += '\n';
+    }
   }
+
+  // The run appends only once it has succeeded; the report goes out whole.
+  void writeReport() const { tavrix::batch::writeAll(STDOUT_FILENO, report_); }
 
  private:
   Options options_;
+  tavrix::batch::LineReader input_{STDIN_FILENO};
+  std::string report_;
 };
-
-void reportError(std::string_view className, std::string_view message) {
-  const std::string line =
-      std::string(className) + ": " + tavrix::cp932::toUtf8(tavrix::withFullStop(message)) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  tavrix::batch::guardStandardStreams();
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--prompts") {
-      options.prompts = true;
-    } else if (arg == "--cp932") {
-      options.cp932Output = true;
-    } else if (arg == "--help") {
-      std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-      return 0;
-    } else if (arg == "--version") {
-      std::puts("tavrix-batch " TAVRIX_VERSION);
-      return 0;
-    } else {
-      std::fprintf(stderr, "tavrix-batch: unknown argument '%s'\n", argv[i]);
-      std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
-      return 2;
-    }
-  }
-
-  std::ios::sync_with_stdio(false);
-  tavrix::fpu::resetToDefault();
-  tavrix::refreshDecimalSeparator();
-
-  StreamSurroundings surroundings(options);
   try {
+    for (int i = 1; i < argc; ++i) {
+      const std::string_view arg = argv[i];
+      if (arg == "--prompts") {
+        options.prompts = true;
+      } else if (arg == "--cp932") {
+        options.cp932Output = true;
+      } else if (arg == "--help") {
+        tavrix::batch::writeAll(STDOUT_FILENO, kUsage);
+        return 0;
+      } else if (arg == "--version") {
+        tavrix::batch::writeAll(STDOUT_FILENO, "tavrix-batch " TAVRIX_VERSION "\n");
+        return 0;
+      } else {
+        std::fprintf(stderr, "tavrix-batch: unknown argument '%s'\n", argv[i]);
+        std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+        return 2;
+      }
+    }
+
+    tavrix::fpu::resetToDefault();
+    tavrix::refreshDecimalSeparator();
+
+    StreamSurroundings surroundings(options);
     tavrix::runStatistics(surroundings);
-  } catch (const tavrix::Exception& error) {
-    reportError(error.className(), error.message());
-    return 1;
-  } catch (const std::bad_alloc&) {
-    const tavrix::EOutOfMemory error;
-    reportError(error.className(), error.message());
-    return 1;
-  } catch (const std::exception& error) {
-    reportError("Exception", error.what());
+    surroundings.writeReport();
+    return 0;
+  } catch (...) {
+    tavrix::batch::reportError(std::current_exception());
     return 1;
   }
-  return std::fflush(stdout) == 0 ? 0 : 1;
 }

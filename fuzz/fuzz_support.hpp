@@ -111,10 +111,19 @@ inline void checkNumberText(std::string_view text, long double v, char separator
   std::string c(text);
   for (char& ch : c)
     if (ch == separator) ch = '.';
-  // Half a unit of the 15th digit, plus half a unit of the 18th: the digits
-  // are rounded to 18 first, so 1.00004577725485499506 shows as ...486.
+  // What the digit algorithm guarantees, in units u15, u18, u19 of the 15th,
+  // 18th and 19th significant digit of v. Scaling by a power of ten (at most
+  // three factors and three table entries, each within 2^-64) is off by at
+  // most 6 * 2^-64 |v|. The scaled value then has 18 or 19 digits; with 19 it
+  // is rounded to an integer (u19 / 2), divided by ten in the working format
+  // (10^18 * 2^-64 < 0.0543 u18) and rounded again (u18 / 2); with 18 it is
+  // rounded once. The 16th digit alone then rounds to 15 digits (u15 / 2).
+  // So 100.00000012708549946 (scaled: ...854994.57 -> ...854995 -> ...85500)
+  // shows as 100.000000127086, 0.50054 u15 away. As u15 <= 10^-14 |v|, the
+  // sum, with the rounding of strtold (2^-64 |v|), is below
+  // (0.5 + 0.0005 + 0.00005 + 0.0000543 + 0.0000380) 10^-14 |v|.
   const long double read = std::strtold(c.c_str(), nullptr);
-  check(std::fabs(read - v) <= std::fabs(v) * 5.0051e-15L, "text is not v to 15 digits", shown);
+  check(std::fabs(read - v) <= std::fabs(v) * 5.00643e-15L, "text is not v to 15 digits", shown);
 }
 
 }  // namespace tavrix::fuzz

@@ -18,6 +18,9 @@ tavrix_test_packages+=(appstream desktop-file-utils xvfb dbus-daemon at-spi2-cor
 # lintian, diffoscope for a difference between two builds, file for the
 # .deb check, and the window run's X tools.
 tavrix_package_packages=(dpkg-dev debhelper lintian diffoscope-minimal file xauth xclip xdotool)
+# Failing reads and writes injected by strace; the start-up error box found
+# and dismissed with xdotool.
+tavrix_test_packages+=(strace xdotool)
 
 tavrix_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

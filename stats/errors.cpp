@@ -40,15 +40,18 @@ void raiseFault(std::uint32_t code) {
   }
 }
 
-std::string withFullStop(std::string_view message) {
-  std::string text(message);
-  if (message.empty()) return text;
-  const std::size_t last = cp932::lastCharacterStart(message);
-  const std::string_view lastChar = message.substr(last);
+bool takesFullStop(std::string_view message) noexcept {
+  if (message.empty()) return false;
+  const std::string_view lastChar = message.substr(cp932::lastCharacterStart(message));
   // Unsigned byte comparison; a two-byte character that starts with "." or
   // above is greater, and every lead byte is above ".".
   const auto first = static_cast<unsigned char>(lastChar[0]);
-  if (first > '.' || (first == '.' && lastChar.size() > 1)) text += '.';
+  return first > '.' || (first == '.' && lastChar.size() > 1);
+}
+
+std::string withFullStop(std::string_view message) {
+  std::string text(message);
+  if (takesFullStop(message)) text += '.';
   return text;
 }
 

@@ -56,6 +56,10 @@ TAVRIX_FIXED_ERROR_CLASS(EPrivilege, EExternal, "Privileged instruction")
 TAVRIX_FIXED_ERROR_CLASS(EStackOverflow, EExternal, "Stack overflow")
 TAVRIX_FIXED_ERROR_CLASS(EControlC, EExternal, "Control-C hit")
 TAVRIX_ERROR_CLASS(EExternalException, EExternal)
+// A read or write that failed; the message is the system's reason.
+TAVRIX_ERROR_CLASS(EInOutError, Exception)
+// The code page 932 converter cannot be opened.
+TAVRIX_ERROR_CLASS(EEncodingError, Exception)
 
 #undef TAVRIX_ERROR_CLASS
 #undef TAVRIX_FIXED_ERROR_CLASS
@@ -76,5 +80,8 @@ template <class E>
 // the last character (both bytes of a double-byte one) compares greater than
 // "." as unsigned bytes; an empty message stays empty.
 std::string withFullStop(std::string_view message);
+
+// Whether withFullStop appends a full stop to this message.
+bool takesFullStop(std::string_view message) noexcept;
 
 }  // namespace tavrix

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 
+#include "stats/error_description.hpp"
 #include "stats/errors.hpp"
 #include "tests/test_support.hpp"
 
@@ -60,6 +63,46 @@ TEST(FaultMapping, ClassesAndMessages) {
       EXPECT_STREQ(error.className(), c.className);
       EXPECT_EQ(error.message(), c.message);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ErrorDescription, NamesEveryKindOfError) {
+  struct Case {
+    std::exception_ptr error;
+    const char* className;
+    std::string message;
+    bool silent;
+  };
+  const Case cases[] = {
+      {std::make_exception_ptr(tavrix::EOverflow()), "EOverflow", "Floating point overflow", false},
+      {std::make_exception_ptr(tavrix::EAbort("quiet")), "EAbort", "quiet", true},
+      {std::make_exception_ptr(std::bad_alloc()), "EOutOfMemory", "Out of memory", false},
+      // A foreign error's what() is UTF-8 and its class its C++ type.
+      {std::make_exception_ptr(std::runtime_error("ディスク full")), "std::runtime_error",
+       tavrix::testing::sjis("ディスク full"), false},
+      {std::make_exception_ptr(42), "unknown", "An unknown error occurred", false},
+      {nullptr, "unknown", "An unknown error occurred", false},
+  };
+  for (const Case& c : cases) {
+    const tavrix::ErrorDescription description(c.error);
+    EXPECT_EQ(description.className(), c.className);
+    EXPECT_EQ(description.message(), c.message) << c.className;
+    EXPECT_EQ(description.silent(), c.silent) << c.className;
+  }
+}
+
+// A long message is not copied: the description refers into the error.
+TEST(ErrorDescription, RefersToTheMessageOfTheError) {
+  const auto error = std::make_exception_ptr(tavrix::EConvertError(std::string(1 << 20, 'a')));
+  const tavrix::ErrorDescription description(error);
+  try {
+    std::rethrow_exception(error);
+  } catch (const tavrix::Exception& raised) {
+    EXPECT_EQ(description.message().data(), raised.message().data());
   }
 }
 

@@ -2,6 +2,7 @@
 // scaling and the error box's text.
 #include <QtTest>
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -105,6 +106,8 @@ class FrameRulesTest : public QObject {
     QTest::newRow("library error keeps its message")
         << std::make_exception_ptr(std::runtime_error("disk on fire"))
         << QByteArray("disk on fire.");
+    QTest::newRow("out of memory")
+        << std::make_exception_ptr(std::bad_alloc()) << QByteArray("Out of memory.");
     QTest::newRow("anything else")
         << std::make_exception_ptr(42) << QByteArray("An unknown error occurred.");
   }
@@ -125,6 +128,8 @@ class FrameRulesTest : public QObject {
              std::string("EOverflow"));
     QCOMPARE(tavrix::app::errorClassName(std::make_exception_ptr(std::runtime_error("x"))),
              std::string("std::runtime_error"));
+    QCOMPARE(tavrix::app::errorClassName(std::make_exception_ptr(std::bad_alloc())),
+             std::string("EOutOfMemory"));
   }
 };
 

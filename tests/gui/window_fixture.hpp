@@ -76,6 +76,16 @@ class WindowFixture {
     for (const QString& text : texts) answer(text);
   }
 
+  // Puts the text into the next value prompt as an input method would, for
+  // characters that have no key, and presses Enter.
+  void answerComposed(const QString& text) {
+    driver->expectWindow<ValuePromptDialog>([this, text](ValuePromptDialog* dialog) {
+      record(dialog);
+      dialog->edit()->insert(text);
+      QTest::keyClick(dialog->edit(), Qt::Key_Return);
+    });
+  }
+
   void cancelWith(const std::function<void(ValuePromptDialog*)>& how) {
     driver->expectWindow<ValuePromptDialog>([this, how](ValuePromptDialog* dialog) {
       record(dialog);

@@ -2,6 +2,7 @@
 // the report in the log, and the error box when a run fails.
 #include <QtTest>
 
+#include <QAccessible>
 #include <QClipboard>
 
 #include "stats/errors.hpp"
@@ -120,6 +121,63 @@ class WindowRunTest : public QObject, WindowFixture {
     QVERIFY2(copied.contains(QStringLiteral("\nTavrix\n")), qPrintable(copied));
     QVERIFY2(copied.contains(QStringLiteral("\n'<b>x</b>' is not a valid floating point value.\n")),
              qPrintable(copied));
+  }
+
+  // A word wider than the screen still shows whole: the box grows to the
+  // screen's width and then breaks lines inside the word. Its text, the copy
+  // and the accessible text stay the message as it is.
+  void errorBoxShowsEveryCharacter_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("255 x") << QString(255, QLatin1Char('x'));
+    QTest::newRow("Japanese") << QStringLiteral("日本語の長い文章で試験します").repeated(9);
+  }
+  void errorBoxShowsEveryCharacter() {
+    QFETCH(QString, typed);
+    const QString message =
+        QLatin1Char('\'') + typed + QStringLiteral("' is not a valid floating point value.");
+    QGuiApplication::clipboard()->clear();
+    answerComposed(typed);
+    QString accessibleName;
+    QStringList problems;
+    dismissErrorBox([&](ErrorBox* box) {
+      QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+      QLabel* shown = nullptr;
+      for (QLabel* label : box->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == message) shown = label;
+      if (!shown) return problems.append(QStringLiteral("no visible label holds the message"));
+      if (QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(shown))
+        accessibleName = a11y->text(QAccessible::Name);
+      if (box->frameGeometry().width() > box->screen()->availableGeometry().width())
+        problems.append(QStringLiteral("wider than the screen"));
+      if (!box->rect().contains(shown->geometry()))
+        problems.append(QStringLiteral("the label reaches beyond the box"));
+      // Every character shows when the text, broken between words or inside
+      // a word too wide, fits the label.
+      const QRect area = shown->contentsRect();
+      QTextLayout layout(message, shown->font());
+      QTextOption option;
+      option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+      layout.setTextOption(option);
+      qreal height = 0;
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(area.width());
+        height += line.height();
+        if (line.naturalTextWidth() > area.width())
+          problems.append(QStringLiteral("a line is wider than the label"));
+      }
+      layout.endLayout();
+      if (height > area.height())
+        problems.append(QStringLiteral("the text needs %1 pixels of height, the label has %2")
+                            .arg(height)
+                            .arg(area.height()));
+    });
+    clickGo();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    QCOMPARE(boxes.value(0).text, message);
+    QCOMPARE(accessibleName, message);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.contains(QLatin1Char('\n') + message + QLatin1Char('\n')), qPrintable(copied));
   }
 
   // While a prompt is open the main window takes no input.
