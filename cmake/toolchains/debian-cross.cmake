@@ -3,17 +3,27 @@
 # (/usr/lib/<tavrix_multiarch>, where apt puts packages of a foreign
 # architecture such as libgtest-dev:arm64), and qemu-user to run what is built.
 # There is no binfmt_misc registration to rely on, so every program the build
-# or the tests run goes through CMAKE_CROSSCOMPILING_EMULATOR; -L points qemu
-# at the cross compiler's sysroot for the target's dynamic loader.
+# or the tests run goes through CMAKE_CROSSCOMPILING_EMULATOR.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_CXX_COMPILER ${tavrix_cross_triplet}-g++)
 set(CMAKE_C_COMPILER ${tavrix_cross_triplet}-gcc)
 set(CMAKE_LIBRARY_ARCHITECTURE ${tavrix_multiarch})
-set(CMAKE_CROSSCOMPILING_EMULATOR ${tavrix_qemu} -L /usr/${tavrix_cross_triplet})
-# Where the target's gconv modules are when its libc6 is not installed from
-# multiarch (scripts/cross.sh unpacks them then).
-if(TAVRIX_CROSS_GCONV_PATH)
-  list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -E GCONV_PATH=${TAVRIX_CROSS_GCONV_PATH})
+
+# qemu -L names the folder in which the target's dynamic loader is looked up.
+# The loader and the C library must be one build of glibc: when the target's
+# libc6 is installed from multiarch, both come from there (the cross
+# compiler's sysroot /usr/<triplet> holds another build of the same glibc
+# version, whose loader runs the multiarch libc.so.6 until a second thread is
+# started, then loops in its stack cache). Otherwise the sysroot provides the
+# run-time, and the gconv modules the code page 932 codec needs come from the
+# folder scripts/cross.sh unpacked them to.
+if(EXISTS /usr/lib/${tavrix_multiarch}/libc.so.6)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${tavrix_qemu} -L /)
+else()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${tavrix_qemu} -L /usr/${tavrix_cross_triplet})
+  if(TAVRIX_CROSS_GCONV_PATH)
+    list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -E GCONV_PATH=${TAVRIX_CROSS_GCONV_PATH})
+  endif()
 endif()
 
 # Headers and libraries of the target only; programs (moc, uic) of the host.
