@@ -11,12 +11,12 @@
 #ifdef TAVRIX_FIRST_PAINT_PROBE
 #include "bench/first_paint_probe.hpp"
 #endif
-#include "stats/fpu.hpp"
 #include "stats/number_text.hpp"
+#include "stats/working/environment.hpp"
 #include "ui/handler_guard.hpp"
 
 int main(int /*argc*/, char* argv[]) {
-  tavrix::fpu::resetToDefault();
+  tavrix::working::resetEnvironment();
   tavrix::refreshDecimalSeparator();
 
   // Qt would scale whole windows on a dense screen and report 96 dpi; the

@@ -10,9 +10,10 @@
 
 #include "stats/cp932_codec.hpp"
 #include "stats/errors.hpp"
-#include "stats/fpu.hpp"
 #include "stats/number_text.hpp"
 #include "stats/statistics_run.hpp"
+#include "stats/working/environment.hpp"
+#include "stats/working/working.hpp"
 
 namespace {
 
@@ -82,7 +83,9 @@ int main(int argc, char** argv) {
       std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
       return 0;
     } else if (arg == "--version") {
-      std::puts("tavrix-batch " TAVRIX_VERSION);
+      const std::string_view implementation = tavrix::working::kImplementationName;
+      std::printf("tavrix-batch %s (%.*s working format)\n", TAVRIX_VERSION,
+                  static_cast<int>(implementation.size()), implementation.data());
       return 0;
     } else {
       std::fprintf(stderr, "tavrix-batch: unknown argument '%s'\n", argv[i]);
@@ -92,7 +95,7 @@ int main(int argc, char** argv) {
   }
 
   std::ios::sync_with_stdio(false);
-  tavrix::fpu::resetToDefault();
+  tavrix::working::resetEnvironment();
   tavrix::refreshDecimalSeparator();
 
   StreamSurroundings surroundings(options);

@@ -6,13 +6,19 @@
 #include <QClipboard>
 #include <QMessageBox>
 
+#include <cstdint>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "app/error_box.hpp"
 #include "app/error_report.hpp"
 #include "stats/errors.hpp"
-#include "stats/fpu.hpp"
 #include "stats/statistics_run.hpp"
+#include "stats/working/environment.hpp"
+#if TAVRIX_HAVE_X87
+#include "stats/working/x87_environment.hpp"
+#endif
 #include "tests/gui/modal_driver.hpp"
 #include "ui/UTavrix.hpp"
 #include "ui/byte_limited_edit.hpp"
@@ -100,6 +106,16 @@ QStringList manyValues(int count) {
 
 const QString kBelowTheBound = QStringLiteral("-1e301");
 
+// The x87 control word and exception flags, where there is an x87; the
+// software format leaves them as they are, the x87 one restores them.
+std::pair<std::uint16_t, std::uint16_t> x87State() {
+#if TAVRIX_HAVE_X87
+  return {tavrix::working::x87::controlWord(), tavrix::working::x87::exceptionFlags()};
+#else
+  return {};
+#endif
+}
+
 }  // namespace
 
 class WindowStressTest : public QObject {
@@ -139,7 +155,7 @@ class WindowStressTest : public QObject {
   void dismissErrorBox() {
     driver->expectWindow<ErrorBox>([this](ErrorBox* box) {
       boxTexts.append(box->text());
-      fpuWhileBoxShown = {tavrix::fpu::controlWord(), tavrix::fpu::exceptionFlags()};
+      fpuWhileBoxShown = x87State();
       QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
   }
@@ -153,9 +169,8 @@ class WindowStressTest : public QObject {
     QCoreApplication::setApplicationName(QStringLiteral("Tavrix"));
     tavrix::ui::setErrorReport(&tavrix::app::reportError);
     // The environment the program starts in.
-    tavrix::fpu::resetToDefault();
-    startControlWord = tavrix::fpu::controlWord();
-    startFlags = tavrix::fpu::exceptionFlags();
+    tavrix::working::resetEnvironment();
+    std::tie(startControlWord, startFlags) = x87State();
   }
   void init() {
     form = std::make_unique<TForm1>();
@@ -310,8 +325,8 @@ class WindowStressTest : public QObject {
       QCOMPARE(boxTexts.last(), failure.message);
       QCOMPARE(fpuWhileBoxShown.first, startControlWord);
       QCOMPARE(fpuWhileBoxShown.second, startFlags);
-      QCOMPARE(tavrix::fpu::controlWord(), startControlWord);
-      QCOMPARE(tavrix::fpu::exceptionFlags(), startFlags);
+      QCOMPARE(x87State().first, startControlWord);
+      QCOMPARE(x87State().second, startFlags);
       QCOMPARE(log(), expectedLog);
       QVERIFY(driver->allDone());
     }
