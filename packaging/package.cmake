@@ -22,6 +22,11 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A cross build packages for its target (the toolchain file names it), not
+# for the machine that builds it.
+if(CMAKE_CROSSCOMPILING AND tavrix_debian_architecture)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${tavrix_debian_architecture})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tavrix.org/")

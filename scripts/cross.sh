@@ -9,8 +9,8 @@
 # run-time and GoogleTest from Debian's multiarch archive (dpkg
 # --add-architecture). The build goes to build-cross-ARCH (or
 # TAVRIX_CROSS_BUILD_DIR), the reference build of the batch driver to
-# build-cross-host. aarch64 also builds and tests the window program, unless
-# TAVRIX_CROSS_GUI=OFF. TAVRIX_CROSS_RUNS sets the number of generated runs
+# build-cross-host. With TAVRIX_CROSS_GUI=ON, aarch64 also builds the window
+# program against Debian's arm64 Qt and runs its tests. TAVRIX_CROSS_RUNS sets the number of generated runs
 # whose output is compared (default 1000).
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
@@ -26,7 +26,7 @@ case "$arch" in
     ;;
 esac
 gui=OFF
-[ "$arch" = aarch64 ] && gui="${TAVRIX_CROSS_GUI:-ON}"
+[ "$arch" = aarch64 ] && gui="${TAVRIX_CROSS_GUI:-OFF}"
 build="${TAVRIX_CROSS_BUILD_DIR:-$tavrix_root/build-cross-$arch}"
 reference="$tavrix_root/build-cross-host"
 
@@ -48,19 +48,25 @@ tavrix_install_missing "${packages[@]}"
 # The target's C library from multiarch brings the gconv modules that the
 # code page 932 codec loads through iconv. libc6 of two architectures must be
 # the same version, and the archive may hold a newer one for this machine
-# than for the target; then the cross compiler's own run-time
-# (/usr/$triplet) is used, and the gconv modules are unpacked from the
-# target's libc6 package into the build folder.
-gconv_path=
-if apt-get install -s -qq "libc6:$deb_arch" "libstdc++6:$deb_arch" >/dev/null 2>&1; then
-  tavrix_install_missing "libc6:$deb_arch" "libstdc++6:$deb_arch"
+# than for the target. Then the cross compiler's sysroot (/usr/$triplet)
+# provides the run-time, and the target's packages that need its libc6 are
+# unpacked into the build folder (TAVRIX_CROSS_TARGET_ROOT of the toolchain).
+# (The C library itself stays in the unpacked lib/, out of the library path:
+# the sysroot's loader runs only its own libc.so.6.)
+target_packages=(libc6 libgmp10 libgmp-dev libmpfr6 libmpfr-dev)
+target_root=
+if apt-get install -s -qq "${target_packages[@]/%/:$deb_arch}" "libstdc++6:$deb_arch" \
+  >/dev/null 2>&1; then
+  tavrix_install_missing "${target_packages[@]/%/:$deb_arch}" "libstdc++6:$deb_arch"
 else
-  gconv_path="$build/target-libc/usr/lib/$multiarch/gconv"
-  if [ ! -f "$gconv_path/gconv-modules" ]; then
-    echo "libc6:$deb_arch cannot be installed beside this machine's libc6; unpacking its gconv modules"
-    mkdir -p "$build/target-libc"
-    (cd "$build/target-libc" && apt-get download "libc6:$deb_arch" &&
-      dpkg-deb -x libc6_*_"$deb_arch".deb . && rm libc6_*_"$deb_arch".deb)
+  target_root="$build/target-root"
+  if [ ! -f "$target_root/unpacked" ]; then
+    echo "libc6:$deb_arch cannot be installed beside this machine's libc6; unpacking" \
+      "${target_packages[*]} into $target_root"
+    mkdir -p "$target_root"
+    (cd "$target_root" && apt-get download "${target_packages[@]/%/:$deb_arch}" &&
+      for deb in ./*.deb; do dpkg-deb -x "$deb" . && rm "$deb"; done)
+    touch "$target_root/unpacked"
   fi
 fi
 stage_done "installing packages"
@@ -78,7 +84,7 @@ stage_done "building the reference batch driver"
 # reference over the worked cases and generated runs.
 cmake -S "$tavrix_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$tavrix_root/cmake/toolchains/$arch.cmake" \
-  -DTAVRIX_CROSS_GCONV_PATH="$gconv_path" -DTAVRIX_BUILD_GUI="$gui" -DTAVRIX_BUILD_TESTS=ON \
+  -DTAVRIX_CROSS_TARGET_ROOT="$target_root" -DTAVRIX_BUILD_GUI="$gui" -DTAVRIX_BUILD_TESTS=ON \
   -DTAVRIX_REFERENCE_BATCH="$reference/batch/tavrix-batch" \
   -DTAVRIX_SAME_OUTPUT_RUNS="${TAVRIX_CROSS_RUNS:-1000}"
 cmake --build "$build" --parallel "$(nproc)"

@@ -6,7 +6,7 @@
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(tavrix_cross_triplet i686-linux-gnu)
 set(tavrix_multiarch i386-linux-gnu)
+set(tavrix_debian_architecture i386)
 set(tavrix_qemu qemu-i386)
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
-set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -2,9 +2,12 @@
 # Builds the Debian package with cpack and checks it as dpkg sees it: its
 # name, version and architecture, the libraries found from the binaries and
 # the two packages named by hand, and the files it installs.
+#   deb_package_test.sh CPACK CPACK_CONFIG [ARCHITECTURE]
+# The architecture is this machine's unless a cross build names its target's.
 set -u
 cpack="$1"
 config="$2"
+architecture="${3:-$(dpkg --print-architecture)}"
 id=org.tavrix.Tavrix
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
@@ -22,7 +25,7 @@ echo "built $(basename "$deb")"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tavrix ] || fail "Package: $(field Package)"
 [ "$(field Version)" = 1.0.0 ] || fail "Version: $(field Version)"
-[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
+[ "$(field Architecture)" = "$architecture" ] ||
   fail "Architecture: $(field Architecture)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"
