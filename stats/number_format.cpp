@@ -49,7 +49,7 @@ struct Decimal {
 };
 
 // The integer nearest to v × 10^n (ties to even): at most 10^18 here.
-std::int64_t scaled(const SoftExtended& v, int n) {
+[[gnu::always_inline]] inline std::int64_t scaled(const SoftExtended& v, int n) {
   return pow10::scaleByPowerOfTen(v, n).roundToInt64();
 }
 

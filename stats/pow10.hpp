@@ -86,9 +86,10 @@ struct Tables {
   std::array<W, 10> large;  // 10^(512k), k = 0..9
 };
 
+// Constant-initialized where W::fromBits is constexpr (the software type).
 template <class W, std::size_t N>
-std::array<W, N> valuesOf(const std::array<working::ExtendedBits, N>& bits) {
-  std::array<W, N> values;
+constexpr std::array<W, N> valuesOf(const std::array<working::ExtendedBits, N>& bits) {
+  std::array<W, N> values{};
   for (std::size_t k = 0; k < N; ++k) values[k] = W::fromBits(bits[k]);
   return values;
 }
@@ -102,8 +103,9 @@ inline const Tables<W> kTables = {valuesOf<W>(kSmallBits), valuesOf<W>(kMidBits)
 // multiplying for n > 0 and dividing for n < 0. A factor 10^0 = 1 would
 // change nothing, so that step is left out. For n <= -5120 the result is 0.
 // Callers never ask for n >= 5120.
+// Inlined into the conversions, whose fast paths it mostly is.
 template <class W>
-W scaleByPowerOfTen(W v, int n) {
+[[gnu::always_inline]] inline W scaleByPowerOfTen(W v, int n) {
   if (n == 0) return v;
   const Tables<W>& t = kTables<W>;
   const unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);

@@ -248,6 +248,14 @@ class OperandGenerator {
         // Exponents close together: cancellation, carries, sticky bits and
         // halfway cases at distances 63-66.
         if (below(4) != 0) c.b = near(c.a, static_cast<int>(below(141)) - 70);
+        if (below(8) == 0 && c.a.exponent > 70 && c.a.exponent < kMaxExponent) {
+          // A power of two and a sliver 2^-63..2^-67 of it: the difference
+          // drops below the power, and whether it is halfway between two
+          // values depends on bits far below the last place.
+          c.a.significand = kIntegerBit;
+          c.b = {coin(), static_cast<std::uint16_t>(c.a.exponent - 63 - below(5)),
+                 kIntegerBit | below(4)};
+        }
         break;
       case Operation::multiply:
         if (below(4) != 0) c.b = productPartner(c.a);
