@@ -81,7 +81,7 @@ stage_done "building the reference batch driver"
 
 # --- Cross build and its tests ---------------------------------------------
 # The tests include same_output, which compares the batch driver with the
-# reference over the worked cases and generated runs.
+# reference over the worked cases and generated runs; it runs last, on its own.
 cmake -S "$tavrix_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$tavrix_root/cmake/toolchains/$arch.cmake" \
   -DTAVRIX_CROSS_TARGET_ROOT="$target_root" -DTAVRIX_BUILD_GUI="$gui" -DTAVRIX_BUILD_TESTS=ON \
@@ -89,5 +89,8 @@ cmake -S "$tavrix_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTAVRIX_SAME_OUTPUT_RUNS="${TAVRIX_CROSS_RUNS:-1000}"
 cmake --build "$build" --parallel "$(nproc)"
 stage_done "building for $arch"
-ctest --test-dir "$build" --output-on-failure --timeout 1800 -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure --timeout 1800 -j "$(nproc)" -E '^same_output$'
 stage_done "running the tests under qemu"
+ctest --test-dir "$build" --output-on-failure --timeout 1800 -V -R '^same_output$' |
+  grep -E '^[0-9]+: |tests passed'
+stage_done "comparing the batch driver's output with build-cross-host's"
