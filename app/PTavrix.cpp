@@ -12,15 +12,15 @@
 #include "app/application.hpp"
 #include "app/display_check.hpp"
 #include "app/error_report.hpp"
-#include "stats/fpu.hpp"
 #include "stats/number_text.hpp"
+#include "stats/working/environment.hpp"
 #include "ui/UTavrix.hpp"
 #include "ui/handler_guard.hpp"
 
 namespace tavrix::app {
 
 int runProgram(int /*argc*/, char* argv[], const BeforeShow& beforeShow) {
-  tavrix::fpu::resetToDefault();
+  tavrix::working::resetEnvironment();
   tavrix::refreshDecimalSeparator();
 
   // Without a display Qt would abort; say so in one line instead.

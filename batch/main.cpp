@@ -11,9 +11,10 @@
 #include "batch/error_line.hpp"
 #include "batch/standard_streams.hpp"
 #include "stats/cp932_codec.hpp"
-#include "stats/fpu.hpp"
 #include "stats/number_text.hpp"
 #include "stats/statistics_run.hpp"
+#include "stats/working/environment.hpp"
+#include "stats/working/working.hpp"
 
 namespace {
 
@@ -97,7 +98,10 @@ int main(int argc, char** argv) {
         tavrix::batch::writeAll(STDOUT_FILENO, kUsage);
         return 0;
       } else if (arg == "--version") {
-        tavrix::batch::writeAll(STDOUT_FILENO, "tavrix-batch " TAVRIX_VERSION "\n");
+        const std::string version = "tavrix-batch " TAVRIX_VERSION " (" +
+                                    std::string(tavrix::working::kImplementationName) +
+                                    " working format)\n";
+        tavrix::batch::writeAll(STDOUT_FILENO, version);
         return 0;
       } else {
         std::fprintf(stderr, "tavrix-batch: unknown argument '%s'\n", argv[i]);
@@ -106,7 +110,7 @@ int main(int argc, char** argv) {
       }
     }
 
-    tavrix::fpu::resetToDefault();
+    tavrix::working::resetEnvironment();
     tavrix::refreshDecimalSeparator();
 
     StreamSurroundings surroundings(options);

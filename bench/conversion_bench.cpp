@@ -23,8 +23,9 @@
 #include <system_error>
 #include <vector>
 
-#include "stats/fpu.hpp"
 #include "stats/number_text.hpp"
+#include "stats/statistics_run.hpp"
+#include "stats/working/environment.hpp"
 
 namespace {
 
@@ -162,7 +163,8 @@ void parseFastFloat(benchmark::State& state) {
 void formatTavrix(benchmark::State& state) {
   // The program formats working-format values; converting beforehand keeps
   // the conversion out of the timing.
-  std::vector<tavrix::Working> in(doubles().begin(), doubles().end());
+  std::vector<tavrix::Working> in;
+  for (const double d : doubles()) in.push_back(tavrix::Working::fromDouble(d));
   char out[tavrix::kMaxNumberText];
   std::size_t i = 0;
   for (auto _ : state) {
@@ -217,6 +219,37 @@ void formatToCharsShortest(benchmark::State& state) {
   }
 }
 
+// --- A whole run ---------------------------------------------------------
+
+// Answers a run from a fixed list and keeps the report's lines, as a window
+// or the batch driver would, without showing anything.
+class PreparedAnswers final : public tavrix::RunSurroundings {
+ public:
+  explicit PreparedAnswers(const std::vector<std::string>& answers) : answers_(answers) {}
+  std::string valuePrompt(std::string_view, std::string_view, std::string_view) override {
+    return answers_[next_++];
+  }
+  void appendLine(std::string_view line) override { report_.emplace_back(line); }
+  std::size_t lines() const { return report_.size(); }
+
+ private:
+  const std::vector<std::string>& answers_;
+  std::size_t next_ = 0;
+  std::vector<std::string> report_;
+};
+
+// One run of 300 values: the lower bound and 300 typed texts, each parsed and
+// stored, the mean and deviation, and the 306-line report formatted.
+void runThreeHundredValues(benchmark::State& state) {
+  std::vector<std::string> answers{"-1e200"};  // below every text
+  for (std::size_t k = 0; answers.size() <= tavrix::kMaxValues; ++k) answers.push_back(texts()[k]);
+  for (auto _ : state) {
+    PreparedAnswers run(answers);
+    tavrix::runStatistics(run);
+    if (run.lines() != tavrix::kMaxValues + 6) state.SkipWithError("the run did not complete");
+  }
+}
+
 BENCHMARK(parseTavrix);
 BENCHMARK(parseStrtod);
 BENCHMARK(parseFromChars);
@@ -226,6 +259,7 @@ BENCHMARK(formatSnprintf);
 BENCHMARK(formatToCharsGeneral15);
 BENCHMARK(formatFmt);
 BENCHMARK(formatToCharsShortest);
+BENCHMARK(runThreeHundredValues)->Unit(benchmark::kMicrosecond);
 
 // Every parser must accept every input, or a benchmark would time an error
 // path; checked once before anything is timed.
@@ -317,7 +351,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   // The program's own floating-point environment, as set at its start-up.
-  tavrix::fpu::resetToDefault();
+  tavrix::working::resetEnvironment();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (!inputsAccepted()) return 1;

@@ -3,7 +3,8 @@
 //
 // Input: 8 bytes, the double's bits in little-endian order (missing bytes
 // are zero), then an optional mode byte: bit 7 picks the separator ("," when
-// set), bits 0-6 make the caller's x87 control word.
+// set), bits 0-6 make the caller's x87 control word where the x87
+// implementation is used (see Caller).
 //
 // Checked: the text fits the 23 bytes it is given (an exact heap buffer, so
 // that ASan sees any byte written past it) and has a layout that number
@@ -23,49 +24,44 @@
 
 #include "fuzz/fuzz_support.hpp"
 #include "stats/errors.hpp"
-#include "stats/fpu.hpp"
 #include "stats/number_text.hpp"
+#include "stats/working/working.hpp"
 
 namespace {
 
+using tavrix::fuzz::Caller;
 using tavrix::fuzz::check;
 
-std::string format(long double v, std::uint16_t callers) {
+std::string format(double v, int callersBits) {
   const auto buffer = std::make_unique<char[]>(tavrix::kMaxNumberText);
-  tavrix::fpu::clearStatus();
-  tavrix::fpu::loadControlWord(callers);
+  tavrix::fuzz::Caller caller(callersBits);
   const std::size_t length = tavrix::formatNumber(v, buffer.get());
-  const std::uint16_t after = tavrix::fpu::controlWord();
-  const std::uint16_t flags = tavrix::fpu::exceptionFlags();
-  tavrix::fpu::resetToDefault();
   const std::string text(buffer.get(), std::min(length, tavrix::kMaxNumberText));
+  caller.checkGivenBack(text);
   check(length <= tavrix::kMaxNumberText, "longer than 23 bytes", text);
-  check(after == callers, "the caller's control word was not given back", text);
-  check(flags == 0, "status flags left set", text);
   return text;
 }
 
 void checkDouble(double d, std::uint8_t mode, char separator) {
-  const std::string text = format(d, tavrix::fpu::kDefaultControlWord);
-  check(format(d, tavrix::fuzz::callersControlWord(mode & 0x7F)) == text,
-        "the caller's control word changed the text", text);
-  tavrix::fuzz::checkNumberText(text, d, separator);
+  const std::string text = format(d, Caller::kProgram);
+  check(format(d, mode & 0x7F) == text, "the caller's control word changed the text", text);
+  tavrix::fuzz::checkNumberText(text, tavrix::Working::fromDouble(d), separator);
   if (!std::isfinite(d)) return;
 
-  long double parsed = 0;
+  tavrix::Working parsed;
   try {
     parsed = tavrix::parseNumber(text);
   } catch (const tavrix::EConvertError&) {
     tavrix::fuzz::fail("the text of a double does not parse", text);
   }
-  const double stored = static_cast<double>(parsed);
+  const double stored = parsed.toDouble();
   if (std::isinf(stored)) {
     const std::string largest = std::string("1") + separator + "79769313486232E308";
     check(text == largest || text == "-" + largest, "the text parses beyond the double range",
           text);
     return;
   }
-  check(format(stored, tavrix::fpu::kDefaultControlWord) == text,
+  check(format(stored, Caller::kProgram) == text,
         "format, parse, round to double and format again gives another text", text);
 }
 

@@ -2,17 +2,17 @@
 // aborts, so that libFuzzer keeps the input.
 #pragma once
 
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 
-#include "stats/fpu.hpp"
 #include "stats/number_text.hpp"
+#include "stats/working/environment.hpp"
+#include "stats/working/working.hpp"
 
 namespace tavrix::fuzz {
 
@@ -33,12 +33,19 @@ inline void check(bool condition, const char* what, std::string_view detail = {}
   if (!condition) fail(what, detail);
 }
 
+inline bool sameBits(const Working& a, const Working& b) {
+  const working::ExtendedBits x = a.bits(), y = b.bits();
+  return x.negative == y.negative && x.exponent == y.exponent && x.significand == y.significand;
+}
+
+#if TAVRIX_WORKING_X87
 // A control word for the caller of a conversion, made from one byte: any
 // rounding mode, any precision (the reserved setting 01 included) and,
 // optionally, the invalid-operation, division and overflow traps unmasked as
 // in the program's own environment.
 inline std::uint16_t callersControlWord(std::uint8_t bits) {
-  std::uint16_t cw = fpu::kDefaultControlWord & ~(fpu::kRoundingControl | fpu::kPrecisionControl);
+  namespace x87 = working::x87;
+  std::uint16_t cw = x87::kDefaultControlWord & ~(x87::kRoundingControl | x87::kPrecisionControl);
   cw |= static_cast<std::uint16_t>((bits & 0x3) << 10);        // rounding
   cw |= static_cast<std::uint16_t>(((bits >> 2) & 0x3) << 8);  // precision
   if (bits & 0x10) cw &= ~0x01;                                // invalid operation
@@ -46,6 +53,45 @@ inline std::uint16_t callersControlWord(std::uint8_t bits) {
   if (bits & 0x40) cw &= ~0x08;                                // overflow
   return cw;
 }
+#endif
+
+// The floating-point state of a conversion's caller, for its lifetime: the
+// program's own, or one made from bits 0-6 of a mode byte. With the x87
+// implementation that is the control word above with the status flags clear,
+// and afterwards the control word must be back and the flags clear. The
+// software implementation uses no floating-point state, so there all
+// callers are alike.
+class Caller {
+ public:
+  static constexpr int kProgram = -1;
+  explicit Caller(int bits) {
+#if TAVRIX_WORKING_X87
+    controlWord_ = bits == kProgram ? working::x87::kDefaultControlWord
+                                    : callersControlWord(static_cast<std::uint8_t>(bits));
+    working::x87::clearStatus();
+    working::x87::loadControlWord(controlWord_);
+#else
+    (void)bits;
+#endif
+  }
+  // Checks that the state is the caller's again, then puts the program's back.
+  void checkGivenBack(std::string_view detail) {
+#if TAVRIX_WORKING_X87
+    const std::uint16_t after = working::x87::controlWord();
+    const std::uint16_t flags = working::x87::exceptionFlags();
+    working::resetEnvironment();
+    check(after == controlWord_, "the caller's control word was not given back", detail);
+    check(flags == 0, "status flags left set", detail);
+#else
+    (void)detail;
+#endif
+  }
+
+ private:
+#if TAVRIX_WORKING_X87
+  std::uint16_t controlWord_;
+#endif
+};
 
 inline bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -56,15 +102,15 @@ inline bool isDigit(char c) {
 // [0.0001, 10^15), scientific notation otherwise, at most 15 significant
 // digits and no trailing zero after the separator. For finite v whose
 // format is not subnormal, the text must also be v to 15 significant digits.
-inline void checkNumberText(std::string_view text, long double v, char separator) {
+inline void checkNumberText(std::string_view text, const Working& v, char separator) {
   const std::string shown(text);
   check(text.size() <= kMaxNumberText, "longer than 23 bytes", shown);
-  if (std::isnan(v)) return check(text == "NAN", "NaN not shown as NAN", shown);
-  if (std::isinf(v)) return check(text == (v < 0 ? "-INF" : "INF"), "infinity", shown);
-  if (v == 0) return check(text == "0", "zero not shown as 0", shown);
+  if (v.isNaN()) return check(text == "NAN", "NaN not shown as NAN", shown);
+  if (v.isInf()) return check(text == (v.signBit() ? "-INF" : "INF"), "infinity", shown);
+  if (v.isZero()) return check(text == "0", "zero not shown as 0", shown);
 
   std::string_view rest = text;
-  check(!rest.empty() && (rest[0] == '-') == std::signbit(v), "sign", shown);
+  check(!rest.empty() && (rest[0] == '-') == v.signBit(), "sign", shown);
   if (rest[0] == '-') rest.remove_prefix(1);
 
   std::string digits;  // significant digits, as written
@@ -106,24 +152,29 @@ inline void checkNumberText(std::string_view text, long double v, char separator
   }
   check(!digits.empty() && digits.size() <= 15, "more than 15 significant digits", shown);
 
-  // The value shown, read by the C library with a period for the separator.
-  if (std::fabs(v) < LDBL_MIN) return;  // too few significant bits to compare
-  std::string c(text);
-  for (char& ch : c)
-    if (ch == separator) ch = '.';
-  // What the digit algorithm guarantees, in units u15, u18, u19 of the 15th,
-  // 18th and 19th significant digit of v. Scaling by a power of ten (at most
-  // three factors and three table entries, each within 2^-64) is off by at
-  // most 6 * 2^-64 |v|. The scaled value then has 18 or 19 digits; with 19 it
-  // is rounded to an integer (u19 / 2), divided by ten in the working format
+  // The value shown, read back by number parsing. What the digit algorithm
+  // guarantees, in units u15, u18, u19 of the 15th, 18th and 19th significant
+  // digit of v: scaling by a power of ten (at most three factors and three
+  // table entries, each within 2^-64) is off by at most 6 * 2^-64 |v|. The
+  // scaled value then has 18 or 19 digits; with 19 it is rounded to an
+  // integer (u19 / 2), divided by ten in the working format
   // (10^18 * 2^-64 < 0.0543 u18) and rounded again (u18 / 2); with 18 it is
   // rounded once. The 16th digit alone then rounds to 15 digits (u15 / 2).
   // So 100.00000012708549946 (scaled: ...854994.57 -> ...854995 -> ...85500)
-  // shows as 100.000000127086, 0.50054 u15 away. As u15 <= 10^-14 |v|, the
-  // sum, with the rounding of strtold (2^-64 |v|), is below
-  // (0.5 + 0.0005 + 0.00005 + 0.0000543 + 0.0000380) 10^-14 |v|.
-  const long double read = std::strtold(c.c_str(), nullptr);
-  check(std::fabs(read - v) <= std::fabs(v) * 5.00643e-15L, "text is not v to 15 digits", shown);
+  // shows as 100.000000127086, 0.50054 u15 away. Reading the text back (at
+  // most 15 digits, so exact before its scaling) adds another 6 * 2^-64 |v|.
+  // As u15 <= 10^-14 |v|, the sum is below
+  // (0.5 + 0.0005 + 0.00005 + 0.0000543 + 0.000066) 10^-14 |v|.
+  if (v.bits().exponent == 0) return;  // subnormal: too few significant bits to compare
+  Working read;
+  try {
+    read = parseNumber(text);
+  } catch (const std::exception&) {
+    fail("the text does not parse", shown);
+  }
+  const Working magnitude = v.signBit() ? -v : v;
+  const Working error = read > v ? read - v : v - read;
+  check(error <= magnitude * Working::fromDouble(5.0068e-15), "text is not v to 15 digits", shown);
 }
 
 }  // namespace tavrix::fuzz

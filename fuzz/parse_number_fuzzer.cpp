@@ -2,7 +2,7 @@
 //
 // Input: one mode byte, then the text. Bit 7 of the mode byte picks the
 // decimal separator ("," when set, "." otherwise); bits 0-6 make the caller's
-// x87 control word (see callersControlWord).
+// x87 control word where the x87 implementation is used (see Caller).
 //
 // Checked for every text:
 // - the outcome is a value or EConvertError, whose message holds the whole
@@ -16,7 +16,6 @@
 //   go beyond the working format (a narrow band at the limit may go either
 //   way);
 // - the value formats to a text that number formatting may give.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,11 +25,14 @@
 
 #include "fuzz/fuzz_support.hpp"
 #include "stats/errors.hpp"
-#include "stats/fpu.hpp"
 #include "stats/number_text.hpp"
+#include "stats/pow10.hpp"
+#include "stats/working/working.hpp"
 
 namespace {
 
+using tavrix::Working;
+using tavrix::fuzz::Caller;
 using tavrix::fuzz::check;
 using tavrix::fuzz::isDigit;
 
@@ -80,29 +82,20 @@ Reading read(std::string_view text, char separator) {
 }
 
 struct Outcome {
-  std::optional<long double> value;
+  std::optional<Working> value;
   std::string message;
 };
 
-Outcome parseAs(std::string_view text, std::uint16_t callers) {
+Outcome parseAs(std::string_view text, int callersBits) {
   Outcome out;
-  tavrix::fpu::clearStatus();
-  tavrix::fpu::loadControlWord(callers);
+  Caller caller(callersBits);
   try {
     out.value = tavrix::parseNumber(text);
   } catch (const tavrix::EConvertError& error) {
     out.message = error.message();
   }
-  const std::uint16_t after = tavrix::fpu::controlWord();
-  const std::uint16_t flags = tavrix::fpu::exceptionFlags();
-  tavrix::fpu::resetToDefault();
-  check(after == callers, "the caller's control word was not given back", text);
-  check(flags == 0, "status flags left set", text);
+  caller.checkGivenBack(text);
   return out;
-}
-
-bool sameBits(long double a, long double b) {
-  return std::memcmp(&a, &b, 10) == 0;
 }
 
 }  // namespace
@@ -110,14 +103,13 @@ bool sameBits(long double a, long double b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const char separator = (data[0] & 0x80) ? ',' : '.';
-  const std::uint16_t callers = tavrix::fuzz::callersControlWord(data[0] & 0x7F);
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   tavrix::setDecimalSeparator(separator);
 
-  const Outcome fuzzed = parseAs(text, callers);
-  const Outcome plain = parseAs(text, tavrix::fpu::kDefaultControlWord);
+  const Outcome fuzzed = parseAs(text, data[0] & 0x7F);
+  const Outcome plain = parseAs(text, Caller::kProgram);
   check(fuzzed.value.has_value() == plain.value.has_value() &&
-            (!plain.value || sameBits(*fuzzed.value, *plain.value)),
+            (!plain.value || tavrix::fuzz::sameBits(*fuzzed.value, *plain.value)),
         "the caller's control word changed the result", text);
 
   if (!plain.value) {
@@ -140,15 +132,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // at the limit either outcome is right
   check(plain.value.has_value(), "a well-formed text within the working format was rejected", text);
 
-  const long double v = *plain.value;
-  check(!std::isnan(v) && !std::isinf(v), "not a finite value", text);
-  check(std::signbit(v) == r.negative, "wrong sign", text);
+  const Working v = *plain.value;
+  check(v.isFinite(), "not a finite value", text);
+  check(v.signBit() == r.negative, "wrong sign", text);
   if (r.digits == 0 || r.scale <= -5120 || exponent <= -4953) {
-    check(v == 0, "should be zero", text);
+    check(v.isZero(), "should be zero", text);
   } else if (exponent >= -4900) {
     // Every step rounds to 64 bits; thousands of steps stay well inside 1e-12.
-    const long double low = std::pow(10.0L, static_cast<long double>(exponent));
-    check(std::fabs(v) >= low * (1 - 1e-12L) && std::fabs(v) <= 10 * low * (1 + 1e-12L),
+    const Working low =
+        tavrix::pow10::scaleByPowerOfTen(Working::fromInt(1), static_cast<int>(exponent));
+    const Working magnitude = v.signBit() ? -v : v;
+    check(magnitude >= low * Working::fromDouble(1 - 1e-12) &&
+              magnitude <= Working::fromInt(10) * low * Working::fromDouble(1 + 1e-12),
           "magnitude out of range", text);
   }
 

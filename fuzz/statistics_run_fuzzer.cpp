@@ -10,7 +10,8 @@
 // one that the answers call for; the report lists the stored values, the
 // count, and a mean and a deviation that lie within the values' range; the
 // control word is the program's default afterwards (and the status flags are
-// clear after an error). ASan watches the run's table on the stack.
+// clear after an error) where the x87 implementation is used. ASan watches the run's table on the
+// stack.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -21,13 +22,15 @@
 
 #include "fuzz/fuzz_support.hpp"
 #include "stats/errors.hpp"
-#include "stats/fpu.hpp"
 #include "stats/number_text.hpp"
 #include "stats/run_texts.hpp"
 #include "stats/statistics_run.hpp"
+#include "stats/working/environment.hpp"
+#include "stats/working/working.hpp"
 
 namespace {
 
+using tavrix::Working;
 using tavrix::fuzz::check;
 using namespace tavrix::texts;
 
@@ -74,7 +77,7 @@ Expected expect(const std::vector<std::string_view>& answers) {
   };
   auto stored = [&](std::string_view text, double& out) {
     try {
-      out = static_cast<double>(tavrix::parseNumber(text));
+      out = tavrix::parseNumber(text).toDouble();
     } catch (const tavrix::EConvertError&) {
       e.kind = Expected::kConvertError;
       e.badText = text;
@@ -95,7 +98,7 @@ Expected expect(const std::vector<std::string_view>& answers) {
   return e;
 }
 
-long double readBack(const std::string& text) {
+Working readBack(const std::string& text) {
   try {
     return tavrix::parseNumber(text);
   } catch (const tavrix::EConvertError&) {
@@ -119,19 +122,21 @@ void checkReport(const std::vector<std::string>& log, const std::vector<double>&
   check(deviationAt != std::string::npos, "result line", result);
   const std::string meanText = result.substr(kMeanLabel.size(), deviationAt - kMeanLabel.size());
   const std::string deviationText = result.substr(deviationAt + kDeviationLabel.size());
-  const long double mean = readBack(meanText);
-  const long double deviation = readBack(deviationText);
+  const Working mean = readBack(meanText);
+  const Working deviation = readBack(deviationText);
 
-  const auto [low, high] = std::minmax_element(values.begin(), values.end());
-  const long double largest = std::max(std::fabs(*low), std::fabs(*high));
+  const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
+  const Working low = Working::fromDouble(*lowest), high = Working::fromDouble(*highest);
+  const Working largest = Working::fromDouble(std::max(std::fabs(*lowest), std::fabs(*highest)));
   // The texts carry 15 digits, and a result in the subnormal range is
   // rounded to a multiple of the smallest double: that much slack. The
   // population deviation is at most half the range.
-  const long double slack = largest * 1e-14L + 1e-323L;
-  check(mean >= *low - slack && mean <= *high + slack, "mean outside the values", result);
-  check(deviation >= 0 &&
-            deviation <= (static_cast<long double>(*high) - *low) / 2 * (1 + 1e-14L) + slack,
-        "deviation larger than half the range", result);
+  const Working slack = largest * Working::fromDouble(1e-14) + Working::fromDouble(1e-323);
+  check(mean >= low - slack && mean <= high + slack, "mean outside the values", result);
+  check(
+      deviation >= Working() &&
+          deviation <= (high - low) / Working::fromInt(2) * Working::fromDouble(1 + 1e-14) + slack,
+      "deviation larger than half the range", result);
 }
 
 }  // namespace
@@ -146,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   tavrix::setDecimalSeparator('.');
-  tavrix::fpu::resetToDefault();
+  tavrix::working::resetEnvironment();
   const Expected expected = expect(answers);
 
   ScriptedRun run(answers);
@@ -158,10 +163,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     raised = error.className();
     message = error.message();
   }
-  check(tavrix::fpu::controlWord() == tavrix::fpu::kDefaultControlWord,
+#if TAVRIX_WORKING_X87
+  check(tavrix::working::x87::controlWord() == tavrix::working::x87::kDefaultControlWord,
         "the run left another control word");
-  check(raised.empty() || tavrix::fpu::exceptionFlags() == 0, "status flags left after an error");
-  tavrix::fpu::resetToDefault();
+  check(raised.empty() || tavrix::working::x87::exceptionFlags() == 0,
+        "status flags left after an error");
+#endif
+  tavrix::working::resetEnvironment();
   check(raised.empty() || run.log.empty(), "lines appended before an error", raised);
 
   switch (expected.kind) {

@@ -7,7 +7,7 @@ tavrix_build="${TAVRIX_BUILD_DIR:-$tavrix_root/build}"
 # Packages for building and running the program.
 tavrix_run_packages=(g++ cmake ninja-build pkg-config qt6-base-dev fonts-horai-umefont)
 # Packages that only the tests and benchmarks need.
-tavrix_test_packages=(libgtest-dev libbenchmark-dev libfast-float-dev libfmt-dev
+tavrix_test_packages=(libgtest-dev libbenchmark-dev libfast-float-dev libfmt-dev libmpfr-dev
   clang-14 libclang-rt-14-dev llvm-14)  # the fuzz targets: libFuzzer and its symbolizer
 # The install and screen reader tests: the metainfo and desktop entry
 # validators, an X server, a session bus and AT-SPI with its Python binding;

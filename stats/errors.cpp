@@ -7,7 +7,7 @@
 namespace tavrix {
 
 void raiseFault(std::uint32_t code) {
-  fpu::resetToDefault();
+  working::resetEnvironment();
   switch (code) {
     case 0xC0000090:  // invalid operation
     case 0xC0000092:  // stack check

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "stats/fpu.hpp"
+#include "stats/working/environment.hpp"
 
 namespace tavrix {
 
@@ -72,7 +72,7 @@ TAVRIX_ERROR_CLASS(EEncodingError, Exception)
 // floating-point error of a run leaves through here.
 template <class E>
 [[noreturn]] void raiseMathError() {
-  fpu::resetToDefault();
+  working::resetEnvironment();
   throw E();
 }
 

@@ -1,34 +1,18 @@
 // Number formatting (general format, 15 significant digits) and count
 // formatting.
-#include <cmath>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "stats/fpu.hpp"
+#include "stats/decimal_exponent.hpp"
 #include "stats/number_text.hpp"
 #include "stats/pow10.hpp"
+#include "stats/working/working.hpp"
 
 namespace tavrix {
 namespace {
 
-// Rounds to an integer in the current rounding mode (to nearest, ties to
-// even, inside a ConversionScope) with one store. |x| must stay below 2^63.
-inline std::int64_t roundToInt64(Working x) {
-  std::int64_t r;
-  asm("fistpll %0" : "=m"(r) : "t"(x) : "st");
-  return r;
-}
-
-// e with 2^e <= |x| < 2^(e+1), for finite non-zero x, read from the bits.
-int binaryExponent(Working x) {
-  unsigned char bytes[sizeof(Working)];
-  std::memcpy(bytes, &x, sizeof bytes);
-  std::uint64_t significand;
-  std::memcpy(&significand, bytes, 8);
-  const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
-  if (biased != 0) return biased - 16383;
-  return -16382 - __builtin_clzll(significand);  // denormal
-}
+using working::SoftExtended;
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -64,39 +48,10 @@ struct Decimal {
   int exponent;
 };
 
-// The arithmetic of toDecimal, done two ways with the same bits as result.
-// On the x87, inside a ConversionScope: for every finite non-zero value.
-struct OnX87 {
-  static std::int64_t scaled(Working magnitude, int n) {
-    return roundToInt64(scaleByPowerOfTen(magnitude, n));
-  }
-  static std::int64_t tenth(std::int64_t w) { return roundToInt64(static_cast<Working>(w) / 10); }
-};
-
-// In integer registers, raising no flag: for normal values, whose scaling
-// steps all stay in the normal range (they lie between the value and 10^18).
-struct InIntegers {
-  // What fistp stores for a positive value: rounded to nearest, ties to
-  // even; 2^63 and above give the integer indefinite.
-  static std::int64_t rounded(Unpacked u) {
-    constexpr std::int64_t kIndefinite = INT64_MIN;
-    if (u.exponent >= 0) return kIndefinite;
-    if (u.exponent < -64) return 0;  // below 1/2
-    const int shift = -u.exponent;
-    std::uint64_t integer = shift == 64 ? 0 : u.significand >> shift;
-    const std::uint64_t rest = u.significand << ((64 - shift) % 64);  // the dropped bits, on top
-    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    if (rest > kHalf || (rest == kHalf && (integer & 1))) ++integer;
-    return integer >> 63 ? kIndefinite : static_cast<std::int64_t>(integer);
-  }
-  static std::int64_t scaled(Unpacked magnitude, int n) {
-    return rounded(scaleByPowerOfTen(magnitude, n));
-  }
-  static std::int64_t tenth(std::int64_t w) {
-    return rounded(
-        divideRounded(unpackInteger(static_cast<std::uint64_t>(w)), unpack(kPow10Small[1])));
-  }
-};
+// The integer nearest to v × 10^n (ties to even): at most 10^18 here.
+[[gnu::always_inline]] inline std::int64_t scaled(const SoftExtended& v, int n) {
+  return pow10::scaleByPowerOfTen(v, n).roundToInt64();
+}
 
 // Removes every trailing zero of a non-zero n, the long runs in few steps.
 inline std::uint64_t withoutTrailingZeros(std::uint64_t n) {
@@ -107,19 +62,29 @@ inline std::uint64_t withoutTrailingZeros(std::uint64_t n) {
   return n;
 }
 
-// binary is e with 2^e <= magnitude < 2^(e+1).
-template <class Arithmetic, class Magnitude>
-Decimal toDecimal(Magnitude magnitude, int binary) {
-  int exponent = ((binary * 19728) >> 16) + 1;
-  std::int64_t w = Arithmetic::scaled(magnitude, 18 - exponent);
-  // The estimate may be one above the true decimal exponent; then w has
-  // only 17 digits and the true exponent is one less.
+// binary is e with 2^e <= magnitude < 2^(e+1), and f = floor(e × log10(2)).
+// The true decimal exponent D = floor(log10(magnitude)) is f or f + 1, and
+// the estimate est is within one of f (decimal_exponent.hpp), so
+// magnitude × 10^(17 - est) rounds to a w of 17, 18 or 19 digits:
+// - est = D: 18 digits, as wanted;
+// - est = D + 1 (only for e < 0): 17 digits; the first correction lowers the
+//   exponent and scales again, now with est = D;
+// - est = D - 1: 19 digits, below 2.4 × 10^18, so w still fits in 64 bits.
+//   Either D = f + 1, and the magnitude is below 2^(e+1) < 2 × 10^(f+1); or
+//   est = f - 1 (e > 0, where e × log10(2) exceeds f by less than 0.08), and
+//   it is below 2^(e+1) < 2 × 10^(f+0.08) < 2.4 × 10^f. The second correction
+//   divides by ten.
+// est = D - 2 would need est = f - 1 and D = f + 1, a magnitude of at least
+// 10^(f+1) below 2.4 × 10^f; est = D + 2 would need D = f - 1.
+Decimal toDecimal(const SoftExtended& magnitude, int binary) {
+  int exponent = decimalExponentEstimate(binary) + 1;
+  std::int64_t w = scaled(magnitude, 18 - exponent);
   if (w < k1e17) {
     --exponent;
-    w = Arithmetic::scaled(magnitude, 18 - exponent);
+    w = scaled(magnitude, 18 - exponent);
   }
   if (w >= k1e18) {
-    w = Arithmetic::tenth(w);
+    w = (SoftExtended::fromInt(w) / pow10::kTables<SoftExtended>.small[1]).roundToInt64();
     ++exponent;
   }
   // The 16th of the 18 digits alone decides the rounding to 15.
@@ -143,19 +108,6 @@ Decimal toDecimal(Magnitude magnitude, int binary) {
 char* writeText(char* out, std::string_view text) {
   std::memcpy(out, text.data(), text.size());
   return out + text.size();
-}
-
-char* writeDecimal(char* p, const Decimal& d);
-
-std::size_t writeNumber(Working v, char* const out) {
-  char* p = out;
-  if (std::isnan(v)) return static_cast<std::size_t>(writeText(p, "NAN") - out);
-  if (std::signbit(v) && v != 0) *p++ = '-';
-  if (std::isinf(v)) return static_cast<std::size_t>(writeText(p, "INF") - out);
-  if (v == 0) return static_cast<std::size_t>(writeText(p, "0") - out);
-
-  return static_cast<std::size_t>(
-      writeDecimal(p, toDecimal<OnX87>(std::fabs(v), binaryExponent(v))) - out);
 }
 
 // Writes the text of a finite non-zero number from its digits.
@@ -197,37 +149,49 @@ char* writeDecimal(char* p, const Decimal& d) {
   return p;
 }
 
-// Every value but the normal ones and zero: the x87 way.
-[[gnu::noinline, gnu::cold]] std::size_t formatOther(Working v, char* out) {
-  fpu::ConversionScope scope;
-  return writeNumber(v, out);
+// e with 2^e <= |v| < 2^(e+1), for a finite non-zero v.
+int binaryExponent(const working::ExtendedBits& b) {
+  if (b.exponent != 0) return b.exponent - 16383;
+  return -16382 - std::countl_zero(b.significand);  // subnormal
+}
+
+// Finite values are formatted in integers, with the software type in every
+// build: with the x87 that raises no status flag and needs no control word.
+std::size_t formatFields(const working::ExtendedBits& b, char* const out) {
+  char* p = out;
+  if (b.exponent == 0x7FFF) {
+    if (b.significand << 1) return static_cast<std::size_t>(writeText(p, "NAN") - out);
+    if (b.negative) *p++ = '-';
+    return static_cast<std::size_t>(writeText(p, "INF") - out);
+  }
+  if (b.significand == 0) {
+    *p++ = '0';  // either sign
+  } else {
+    if (b.negative) *p++ = '-';
+    const SoftExtended magnitude = SoftExtended::fromBits({false, b.exponent, b.significand});
+    p = writeDecimal(p, toDecimal(magnitude, binaryExponent(b)));
+  }
+  return static_cast<std::size_t>(p - out);
 }
 
 }  // namespace
 
-std::size_t formatNumber(Working v, char* out) noexcept {
-  // The integer way raises no flag, so the flags read now are the flags on
-  // the way out; clearing costs far more than reading, so only when one is set.
-  const bool flagsSet = fpu::anyStatusSet();
-  std::uint64_t significand;
-  std::uint16_t signExponent;
-  fieldsOf(v, significand, signExponent);
-  const int biased = signExponent & 0x7FFF;
-  char* p = out;
-  if (biased != 0 && biased != 0x7FFF && (significand >> 63)) {
-    if (signExponent & 0x8000) *p++ = '-';
-    const Unpacked magnitude{significand, biased - 16383 - 63};
-    p = writeDecimal(p, toDecimal<InIntegers>(magnitude, biased - 16383));
-  } else if (biased == 0 && significand == 0) {
-    *p++ = '0';  // either sign
-  } else {
-    return formatOther(v, out);
-  }
-  if (flagsSet) fpu::clearStatus();
-  return static_cast<std::size_t>(p - out);
+std::size_t formatNumber(const Working& v, char* out) noexcept {
+  const working::ConversionStatus status;
+  return formatFields(v.bits(), out);
 }
 
-std::string formatNumber(Working v) {
+std::size_t formatNumber(double v, char* out) noexcept {
+  const working::ConversionStatus status;
+  return formatFields(SoftExtended::fromDouble(v).bits(), out);
+}
+
+std::string formatNumber(double v) {
+  char buffer[kMaxNumberText];
+  return std::string(buffer, formatNumber(v, buffer));
+}
+
+std::string formatNumber(const Working& v) {
   char buffer[kMaxNumberText];
   return std::string(buffer, formatNumber(v, buffer));
 }

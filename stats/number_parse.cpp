@@ -2,13 +2,12 @@
 // separator, an optional exponent, blanks. Every step is rounded to the
 // working format, in the order the digits are read.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "stats/errors.hpp"
-#include "stats/fpu.hpp"
 #include "stats/number_text.hpp"
 #include "stats/pow10.hpp"
+#include "stats/working/working.hpp"
 
 namespace tavrix {
 namespace {
@@ -82,38 +81,33 @@ int scaleOf(const Scanned& s) {
   return static_cast<int>(std::max<std::int64_t>(s.exponent - fraction, -5120));
 }
 
-// The common case goes without the x87: when the digits fit in 64 bits (no
-// rounding while reading them) and every scaling step stays in the normal
-// range, the scaling in integer registers gives the same bits, raises no
-// status flag and needs no control word.
-constexpr int kMaxIntegerScale = 4000;  // 2^64 × 10^4000 and 10^-4000 are normal
-
-bool valueInIntegers(const Scanned& s, Working& result) {
-  const int scale = scaleOf(s);
-  if (s.integerDigits.size() + s.fractionDigits.size() > 19 || scale < -kMaxIntegerScale ||
-      scale > kMaxIntegerScale)
-    return false;
-  if (s.digitValue == 0) {
-    result = s.negative ? -0.0L : 0.0L;
-  } else {
-    result = pack(scaleByPowerOfTen(unpackInteger(s.digitValue), scale), s.negative);
-  }
+// When the digits fit in 64 bits they are read exactly at once, and only the
+// scaling rounds: the same bits as reading them one by one. This is the
+// common case, and it computes with the software type in every build: with
+// the x87 that needs no control word and raises no status flag.
+bool valueFromShortDigits(const Scanned& s, Working& result) {
+  if (s.integerDigits.size() + s.fractionDigits.size() > 19) return false;
+  const working::SoftExtended v =
+      pow10::scaleByPowerOfTen(working::SoftExtended::fromUnsigned(s.digitValue), scaleOf(s));
+  if (v.isInf()) return false;
+  result = working::fromSoftware(s.negative ? -v : v);
   return true;
 }
 
 // Every digit goes through v ← v × 10 + d in the working format, rounded at
 // each step; then the scaling. Returns false when a step goes beyond the
-// working format. Runs inside a ConversionScope.
-bool valueOnX87(const Scanned& s, Working& result) {
-  Working v = 0;
+// working format. Runs inside a ConversionArithmetic.
+bool valueStepwise(const Scanned& s, Working& result) {
+  const Working ten = Working::fromInt(10);
+  Working v;
   for (const std::string_view digits : {s.integerDigits, s.fractionDigits})
     for (const char digit : digits) {
-      v *= 10;
-      v += static_cast<unsigned char>(digit - '0');
+      v *= ten;
+      v += Working::fromInt(digit - '0');
     }
-  if (std::isinf(v)) return false;
-  v = scaleByPowerOfTen(v, scaleOf(s));
-  if (std::isinf(v)) return false;
+  if (v.isInf()) return false;
+  v = pow10::scaleByPowerOfTen(v, scaleOf(s));
+  if (v.isInf()) return false;
   result = s.negative ? -v : v;
   return true;
 }
@@ -130,24 +124,17 @@ bool valueOnX87(const Scanned& s, Working& result) {
 }  // namespace
 
 Working parseNumber(std::string_view text) {
-  // The integer way raises no flag, so the flags read now are the flags on
-  // the way out; clearing costs far more than reading, so only when one is set.
-  const bool flagsSet = fpu::anyStatusSet();
+  const working::ConversionStatus status;
   Scanned scanned;
-  Working result;
   if (scan(text, decimalSeparator(), scanned)) {
-    if (valueInIntegers(scanned, result)) {
-      if (flagsSet) fpu::clearStatus();
-      return result;
-    }
+    Working result;
+    if (valueFromShortDigits(scanned, result)) return result;
     bool valid;
     {
-      fpu::ConversionScope scope;
-      valid = valueOnX87(scanned, result);
+      const working::ConversionArithmetic arithmetic;
+      valid = valueStepwise(scanned, result);
     }
     if (valid) return result;
-  } else if (flagsSet) {
-    fpu::clearStatus();
   }
   raiseConvertError(text);
 }

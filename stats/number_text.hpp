@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "stats/working_format.hpp"
+#include "stats/working/working.hpp"
 
 namespace tavrix {
 
@@ -24,8 +24,9 @@ char userLocaleDecimalSeparator();
 void refreshDecimalSeparator();
 
 // Parses a typed number. Throws EConvertError, whose message holds the whole
-// text, when the text is not a number or exceeds the working format. Leaves
-// the caller's x87 control word as it found it and the status flags clear.
+// text, when the text is not a number or exceeds the working format. With the
+// x87 implementation it leaves the caller's control word as it found it and
+// the status flags clear; the software one touches no floating-point state.
 Working parseNumber(std::string_view text);
 
 // Longest text formatNumber can give: "-" 15 digits, separator, "E-4951".
@@ -34,8 +35,11 @@ inline constexpr std::size_t kMaxCountText = 11;
 
 // Writes the general-format text of v (at most kMaxNumberText bytes, no
 // terminator) and returns its length. Never fails; NaN gives "NAN".
-std::size_t formatNumber(Working v, char* out) noexcept;
-std::string formatNumber(Working v);
+// The same conditions on the floating-point state as parsing.
+std::size_t formatNumber(const Working& v, char* out) noexcept;
+std::string formatNumber(const Working& v);
+std::size_t formatNumber(double v, char* out) noexcept;
+std::string formatNumber(double v);
 
 // Decimal text of n (at most kMaxCountText bytes, no terminator).
 std::size_t formatCount(std::int32_t n, char* out) noexcept;

@@ -1,155 +1,125 @@
 // Powers of ten in the working format, and scaling by them.
 #pragma once
 
-#include <emmintrin.h>
-
 #include <array>
-#include <cstdint>
-#include <cstring>
 
-#include "stats/working_format.hpp"
+#include "stats/working/extended_bits.hpp"
 
-namespace tavrix {
+namespace tavrix::pow10 {
 
-// Each entry is the working-format value nearest to the exact power;
-// kPow10Small[0..27] are exact.
-extern const std::array<Working, 32> kPow10Small;  // 10^k, k = 0..31
-extern const std::array<Working, 16> kPow10Mid;    // 10^(32k), k = 0..15
-extern const std::array<Working, 10> kPow10Large;  // 10^(512k), k = 0..9
+// Each entry is the working-format value nearest to the exact power (ties to
+// even), given by its fields so that every implementation reads the same
+// bits; the tests check every entry against exact integer arithmetic. The
+// powers up to 10^27 have at most 64 significant bits, so those are exact.
+inline constexpr std::array<working::ExtendedBits, 32> kSmallBits = {{
+    {false, 0x3FFF, 0x8000000000000000},  // 10^0
+    {false, 0x4002, 0xA000000000000000},  // 10^1
+    {false, 0x4005, 0xC800000000000000},  // 10^2
+    {false, 0x4008, 0xFA00000000000000},  // 10^3
+    {false, 0x400C, 0x9C40000000000000},  // 10^4
+    {false, 0x400F, 0xC350000000000000},  // 10^5
+    {false, 0x4012, 0xF424000000000000},  // 10^6
+    {false, 0x4016, 0x9896800000000000},  // 10^7
+    {false, 0x4019, 0xBEBC200000000000},  // 10^8
+    {false, 0x401C, 0xEE6B280000000000},  // 10^9
+    {false, 0x4020, 0x9502F90000000000},  // 10^10
+    {false, 0x4023, 0xBA43B74000000000},  // 10^11
+    {false, 0x4026, 0xE8D4A51000000000},  // 10^12
+    {false, 0x402A, 0x9184E72A00000000},  // 10^13
+    {false, 0x402D, 0xB5E620F480000000},  // 10^14
+    {false, 0x4030, 0xE35FA931A0000000},  // 10^15
+    {false, 0x4034, 0x8E1BC9BF04000000},  // 10^16
+    {false, 0x4037, 0xB1A2BC2EC5000000},  // 10^17
+    {false, 0x403A, 0xDE0B6B3A76400000},  // 10^18
+    {false, 0x403E, 0x8AC7230489E80000},  // 10^19
+    {false, 0x4041, 0xAD78EBC5AC620000},  // 10^20
+    {false, 0x4044, 0xD8D726B7177A8000},  // 10^21
+    {false, 0x4048, 0x878678326EAC9000},  // 10^22
+    {false, 0x404B, 0xA968163F0A57B400},  // 10^23
+    {false, 0x404E, 0xD3C21BCECCEDA100},  // 10^24
+    {false, 0x4052, 0x84595161401484A0},  // 10^25
+    {false, 0x4055, 0xA56FA5B99019A5C8},  // 10^26
+    {false, 0x4058, 0xCECB8F27F4200F3A},  // 10^27
+    {false, 0x405C, 0x813F3978F8940984},  // 10^28
+    {false, 0x405F, 0xA18F07D736B90BE5},  // 10^29
+    {false, 0x4062, 0xC9F2C9CD04674EDF},  // 10^30
+    {false, 0x4065, 0xFC6F7C4045812296},  // 10^31
+}};
+
+inline constexpr std::array<working::ExtendedBits, 16> kMidBits = {{
+    {false, 0x3FFF, 0x8000000000000000},  // 10^0
+    {false, 0x4069, 0x9DC5ADA82B70B59E},  // 10^32
+    {false, 0x40D3, 0xC2781F49FFCFA6D5},  // 10^64
+    {false, 0x413D, 0xEFB3AB16C59B14A3},  // 10^96
+    {false, 0x41A8, 0x93BA47C980E98CE0},  // 10^128
+    {false, 0x4212, 0xB616A12B7FE617AA},  // 10^160
+    {false, 0x427C, 0xE070F78D3927556B},  // 10^192
+    {false, 0x42E7, 0x8A5296FFE33CC930},  // 10^224
+    {false, 0x4351, 0xAA7EEBFB9DF9DE8E},  // 10^256
+    {false, 0x43BB, 0xD226FC195C6A2F8C},  // 10^288
+    {false, 0x4426, 0x81842F29F2CCE376},  // 10^320
+    {false, 0x4490, 0x9FA42700DB900AD2},  // 10^352
+    {false, 0x44FA, 0xC4C5E310AEF8AA17},  // 10^384
+    {false, 0x4564, 0xF28A9C07E9B09C59},  // 10^416
+    {false, 0x45CF, 0x957A4AE1EBF7F3D4},  // 10^448
+    {false, 0x4639, 0xB83ED8DC0795A262},  // 10^480
+}};
+
+inline constexpr std::array<working::ExtendedBits, 10> kLargeBits = {{
+    {false, 0x3FFF, 0x8000000000000000},  // 10^0
+    {false, 0x46A3, 0xE319A0AEA60E91C7},  // 10^512
+    {false, 0x4D48, 0xC976758681750C17},  // 10^1024
+    {false, 0x53ED, 0xB2B8353B3993A7E4},  // 10^1536
+    {false, 0x5A92, 0x9E8B3B5DC53D5DE5},  // 10^2048
+    {false, 0x6137, 0x8CA554C020A1F0A6},  // 10^2560
+    {false, 0x67DB, 0xF9895D25D88B5A8B},  // 10^3072
+    {false, 0x6E80, 0xDD5DC8A2BF27F3F8},  // 10^3584
+    {false, 0x7525, 0xC46052028A20979B},  // 10^4096
+    {false, 0x7BCA, 0xAE3511626ED559F0},  // 10^4608
+}};
+
+// The tables as values of a working type W.
+template <class W>
+struct Tables {
+  std::array<W, 32> small;  // 10^k, k = 0..31
+  std::array<W, 16> mid;    // 10^(32k), k = 0..15
+  std::array<W, 10> large;  // 10^(512k), k = 0..9
+};
+
+// Constant-initialized where W::fromBits is constexpr (the software type).
+template <class W, std::size_t N>
+constexpr std::array<W, N> valuesOf(const std::array<working::ExtendedBits, N>& bits) {
+  std::array<W, N> values{};
+  for (std::size_t k = 0; k < N; ++k) values[k] = W::fromBits(bits[k]);
+  return values;
+}
+
+template <class W>
+inline const Tables<W> kTables = {valuesOf<W>(kSmallBits), valuesOf<W>(kMidBits),
+                                  valuesOf<W>(kLargeBits)};
 
 // v × 10^n, taking the factors 10^(m mod 32), 10^(32 (m/32 mod 16)) and
 // 10^(512 (m/512)) in that order, m = |n|, rounding after each step;
-// multiplying for n > 0 and dividing for n < 0. For n <= -5120 the result
-// is 0. Callers never ask for n >= 5120.
-inline Working scaleByPowerOfTen(Working v, int n) {
+// multiplying for n > 0 and dividing for n < 0. A factor 10^0 = 1 would
+// change nothing, so that step is left out. For n <= -5120 the result is 0.
+// Callers never ask for n >= 5120.
+// Inlined into the conversions, whose fast paths it mostly is.
+template <class W>
+[[gnu::always_inline]] inline W scaleByPowerOfTen(W v, int n) {
   if (n == 0) return v;
+  const Tables<W>& t = kTables<W>;
   const unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
   if (n < 0) {
-    if (m >= 5120) return 0.0L;
-    v /= kPow10Small[m % 32];
-    if (const unsigned mid = (m / 32) % 16) v /= kPow10Mid[mid];
-    if (const unsigned large = m / 512) v /= kPow10Large[large];
+    if (m >= 5120) return W();
+    if (const unsigned small = m % 32) v /= t.small[small];
+    if (const unsigned mid = (m / 32) % 16) v /= t.mid[mid];
+    if (const unsigned large = m / 512) v /= t.large[large];
   } else {
-    v *= kPow10Small[m % 32];
-    if (const unsigned mid = (m / 32) % 16) v *= kPow10Mid[mid];
-    if (const unsigned large = m / 512) v *= kPow10Large[large];
+    if (const unsigned small = m % 32) v *= t.small[small];
+    if (const unsigned mid = (m / 32) % 16) v *= t.mid[mid];
+    if (const unsigned large = m / 512) v *= t.large[large];
   }
   return v;
 }
 
-// The same scaling in integer registers, for normal numbers whose every
-// step stays in the normal range. Bit for bit what the x87 gives at 64-bit
-// precision rounding to nearest, but it neither reads the control word nor
-// raises a status flag, and clearing a flag once raised costs more than all
-// of this arithmetic.
-
-__extension__ typedef unsigned __int128 Uint128;
-
-// A positive normal working-format value significand × 2^exponent, the
-// significand's top bit set.
-struct Unpacked {
-  std::uint64_t significand;
-  int exponent;
-};
-
-// The fields of a working-format value: the 64-bit significand (the integer
-// bit explicit) and the sign with the biased 15-bit exponent.
-inline void fieldsOf(const Working& v, std::uint64_t& significand, std::uint16_t& signExponent) {
-  static_assert(sizeof(Working) >= 10);
-  std::memcpy(&significand, &v, 8);
-  std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
-}
-
-// |v| for a normal v (biased exponent 1..32766, integer bit set).
-inline Unpacked unpack(const Working& v) {
-  std::uint64_t significand;
-  std::uint16_t signExponent;
-  fieldsOf(v, significand, signExponent);
-  return {significand, (signExponent & 0x7FFF) - 16383 - 63};
-}
-
-// u, negated when negative; u must lie in the normal range. The fields go
-// to memory in one 16-byte store: the 10-byte load that follows can take its
-// bytes straight from that store, where from two stores it would stall.
-inline Working pack(Unpacked u, bool negative) {
-  const auto signExponent =
-      static_cast<std::uint64_t>((u.exponent + 16383 + 63) | (negative ? 0x8000 : 0));
-  alignas(16) unsigned char bytes[16];
-  _mm_store_si128(
-      reinterpret_cast<__m128i*>(bytes),
-      _mm_set_epi64x(static_cast<long long>(signExponent), static_cast<long long>(u.significand)));
-  Working v;
-  std::memcpy(&v, bytes, sizeof v);
-  return v;
-}
-
-// A non-zero integer, exactly.
-inline Unpacked unpackInteger(std::uint64_t n) {
-  const int shift = __builtin_clzll(n);
-  return {n << shift, -shift};
-}
-
-// Rounds significand up by one unit when the dropped part is above half a
-// unit, or exactly half and the significand odd (to nearest, ties to even).
-inline Unpacked roundedToNearest(Unpacked u, bool aboveHalf, bool half) {
-  if (aboveHalf || (half && (u.significand & 1))) {
-    if (++u.significand == 0) return {std::uint64_t{1} << 63, u.exponent + 1};
-  }
-  return u;
-}
-
-inline Unpacked multiplyRounded(Unpacked a, Unpacked b) {
-  const Uint128 product = static_cast<Uint128>(a.significand) * b.significand;
-  auto high = static_cast<std::uint64_t>(product >> 64);
-  auto low = static_cast<std::uint64_t>(product);
-  int exponent = a.exponent + b.exponent + 64;
-  if (!(high >> 63)) {  // the product is in [2^126, 2^127)
-    high = (high << 1) | (low >> 63);
-    low <<= 1;
-    --exponent;
-  }
-  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  return roundedToNearest({high, exponent}, low > kHalf, low == kHalf);
-}
-
-// (high:low) / divisor with its remainder; high < divisor, so the quotient fits.
-inline std::uint64_t divide128(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
-                               std::uint64_t& remainder) {
-  std::uint64_t quotient;
-  asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor) : "cc");
-  return quotient;
-}
-
-inline Unpacked divideRounded(Unpacked a, Unpacked b) {
-  // A dividend of a × 2^63 or a × 2^64, whichever puts the quotient in [2^63, 2^64).
-  const bool atLeast = a.significand >= b.significand;
-  const std::uint64_t high = atLeast ? a.significand >> 1 : a.significand;
-  const std::uint64_t low = atLeast ? a.significand << 63 : 0;
-  std::uint64_t remainder;
-  const std::uint64_t quotient = divide128(high, low, b.significand, remainder);
-  const int exponent = a.exponent - b.exponent - (atLeast ? 63 : 64);
-  // remainder / divisor against one half, without overflow.
-  const std::uint64_t rest = b.significand - remainder;
-  return roundedToNearest({quotient, exponent}, remainder > rest, remainder == rest);
-}
-
-// scaleByPowerOfTen for v whose every step stays in the normal range: for
-// n > 0, v × 10^n below the largest normal; for n < 0, v / 10^|n| above the
-// smallest (the steps lie between v and the result).
-[[gnu::always_inline]] inline Unpacked scaleByPowerOfTen(Unpacked v, int n) {
-  if (n == 0) return v;
-  const unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-  // Dividing or multiplying by 10^0 = 1 changes nothing, so those steps go.
-  if (n < 0) {
-    if (const unsigned small = m % 32) v = divideRounded(v, unpack(kPow10Small[small]));
-    if (const unsigned mid = (m / 32) % 16) v = divideRounded(v, unpack(kPow10Mid[mid]));
-    if (const unsigned large = m / 512) v = divideRounded(v, unpack(kPow10Large[large]));
-  } else {
-    if (const unsigned small = m % 32) v = multiplyRounded(v, unpack(kPow10Small[small]));
-    if (const unsigned mid = (m / 32) % 16) v = multiplyRounded(v, unpack(kPow10Mid[mid]));
-    if (const unsigned large = m / 512) v = multiplyRounded(v, unpack(kPow10Large[large]));
-  }
-  return v;
-}
-
-}  // namespace tavrix
+}  // namespace tavrix::pow10

@@ -1,22 +1,33 @@
 #include "stats/statistics_run.hpp"
 
 #include <array>
-#include <cmath>
+#include <bit>
+#include <cstdint>
 
 #include "stats/errors.hpp"
 #include "stats/number_text.hpp"
 #include "stats/run_texts.hpp"
-#include "stats/working_format.hpp"
+#include "stats/working/working.hpp"
 
 namespace tavrix {
 namespace {
 
 // Rounds a working-format value to the double that the run stores. A value
 // beyond the double range would round to infinity: that is an overflow.
-double toStored(Working v) {
-  const double d = static_cast<double>(v);
-  if (std::isinf(d)) raiseMathError<EOverflow>();
+// (The test reads the bits: a hardware comparison would be floating-point
+// arithmetic, which the software format never does.)
+double toStored(const Working& v) {
+  const double d = v.toDouble();
+  if ((std::bit_cast<std::uint64_t>(d) << 1) == std::uint64_t{0x7FF} << 53) {
+    raiseMathError<EOverflow>();
+  }
   return d;
+}
+
+// a >= b for doubles, compared in the working format (which holds every
+// double exactly), so that the run's comparisons are the working type's too.
+bool atLeast(double a, double b) {
+  return Working::fromDouble(a) >= Working::fromDouble(b);
 }
 
 double askNumber(RunSurroundings& surroundings, std::string_view caption, std::string_view prompt) {
@@ -33,19 +44,20 @@ struct Results {
 // share most of their leading digits still get an exact-looking deviation.
 Results meanAndDeviation(const double* values, int n) {
   if (n == 0) raiseMathError<EInvalidOp>();
-  Working sum = 0;
-  for (int k = 0; k < n; ++k) sum += values[k];
-  const Working mean = sum / n;
+  const Working count = Working::fromInt(n);
+  Working sum;
+  for (int k = 0; k < n; ++k) sum += Working::fromDouble(values[k]);
+  const Working mean = sum / count;
 
-  Working squares = 0, residuals = 0;
+  Working squares, residuals;
   for (int k = 0; k < n; ++k) {
-    const Working d = values[k] - mean;
+    const Working d = Working::fromDouble(values[k]) - mean;
     squares += d * d;
     residuals += d;
   }
-  Working spread = squares - residuals * residuals / n;
-  if (spread < 0) spread = 0;
-  return {static_cast<double>(mean), static_cast<double>(std::sqrt(spread / n))};
+  Working spread = squares - residuals * residuals / count;
+  if (spread < Working()) spread = Working();
+  return {mean.toDouble(), sqrt(spread / count).toDouble()};
 }
 
 std::string numberLine(std::string_view label, double value) {
@@ -78,7 +90,7 @@ void runStatistics(RunSurroundings& surroundings) {
   int n = 0;
   while (n < kMaxValues) {
     const double value = askNumber(surroundings, formatCount(n + 1), texts::kDataPrompt);
-    if (!(value >= lowerBound)) break;
+    if (!atLeast(value, lowerBound)) break;
     values[static_cast<std::size_t>(n++)] = value;
   }
 

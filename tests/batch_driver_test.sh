@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs tavrix-batch as a user's script would and checks its output, errors
 # and exit status.
+#   batch_driver_test.sh TAVRIX_BATCH MANUAL_PAGE [EMULATOR [ARGUMENT...]]
+# A cross build names the emulator that runs the driver (qemu-user).
 set -u
-batch="$1"
+batch=("${@:3}" "$1")
 manual="$2"
 failures=0
 
@@ -16,7 +18,7 @@ check() {  # name, expected, actual
 
 export LC_ALL=C.UTF-8
 
-report=$(printf '0\n1\n2\n3\n4\n-1\n' | "$batch"); status=$?
+report=$(printf '0\n1\n2\n3\n4\n-1\n' | "${batch[@]}"); status=$?
 check "report" "
 入力データ...
           1
@@ -30,7 +32,7 @@ check "report" "
 check "report status" 0 "$status"
 
 # CR LF input, a last line without LF, and the code page 932 output.
-out=$(printf '0\r\n5\r\n-1' | "$batch" --cp932 | od -An -tx1 | tr -d ' \n')
+out=$(printf '0\r\n5\r\n-1' | "${batch[@]}" --cp932 | od -An -tx1 | tr -d ' \n')
 check "cp932 output" \
   "0d0a93fc97cd8366815b835e2e2e2e0d0a20202020202020202020350d0a0d0a8366815b835e8140836d8140834a835981403d20310d0a0d0a83778343834c8393203d2035202020202020837183878345835783858393837783938354203d20300d0a" \
   "$out"
@@ -44,21 +46,21 @@ for case in "abc|EConvertError: 'abc' is not a valid floating point value." \
             "０|EConvertError: '０' is not a valid floating point value." \
             "😀|EConvertError: '?' is not a valid floating point value."; do
   input=${case%%|*}; expected=${case#*|}
-  stdout=$(printf "$input" | "$batch" 2>"$errfile"); status=$?
+  stdout=$(printf "$input" | "${batch[@]}" 2>"$errfile"); status=$?
   check "error stdout for $input" "" "$stdout"
   check "error text for $input" "$expected" "$(cat "$errfile")"
   check "error status for $input" 1 "$status"
 done
 
 # Prompts go to standard error; only the lines the run asks for are read.
-prompts=$(printf '0\n-1\nleft over\n' | "$batch" --prompts 2>&1 >/dev/null)
+prompts=$(printf '0\n-1\nleft over\n' | "${batch[@]}" --prompts 2>&1 >/dev/null)
 check "prompts" "? [] サイショウチ = 
 ? [1] デ－タ = 
 EInvalidOp: Invalid floating point operation." "$prompts"
 
-"$batch" --bogus >/dev/null 2>&1; check "usage status" 2 "$?"
+"${batch[@]}" --bogus >/dev/null 2>&1; check "usage status" 2 "$?"
 # --help and the manual page name the same options.
-help_options=$("$batch" --help | grep -o -- '--[a-z0-9]*' | sort -u | tr '\n' ' ')
+help_options=$("${batch[@]}" --help | grep -o -- '--[a-z0-9]*' | sort -u | tr '\n' ' ')
 manual_options=$(grep -o -- '\\-\\-[a-z0-9]*' "$manual" | sed 's/\\//g' | sort -u | tr '\n' ' ')
 check "help matches the manual" "$manual_options" "$help_options"
 

@@ -6,12 +6,14 @@
 #include <limits>
 #include <string>
 
+#include "stats/decimal_exponent.hpp"
 #include "stats/number_text.hpp"
 #include "tests/test_support.hpp"
 
 namespace {
 
 using tavrix::formatNumber;
+using tavrix::Working;
 
 struct FormatCase {
   double value;
@@ -77,17 +79,67 @@ TEST(NumberFormatting, OtherSeparatorReplacesEveryPoint) {
   }
 }
 
+Working fromFields(bool negative, std::uint16_t exponent, std::uint64_t significand) {
+  return Working::fromBits({negative, exponent, significand});
+}
+
 TEST(NumberFormatting, WorkingFormatExtremesStayWithinTheBufferSize) {
-  const long double extremes[] = {
-      std::numeric_limits<long double>::max(), -std::numeric_limits<long double>::max(),
-      std::numeric_limits<long double>::min(), -std::numeric_limits<long double>::denorm_min(),
-      -1.23456789012345e-4900L};
-  for (long double v : extremes) {
+  const Working largest = fromFields(false, 0x7FFE, ~std::uint64_t{0});
+  const Working extremes[] = {largest, -largest,
+                              fromFields(false, 1, std::uint64_t{1} << 63),  // smallest normal
+                              fromFields(true, 0, 1),                        // smallest subnormal
+                              tavrix::parseNumber("-1.23456789012345e-4900")};
+  for (const Working& v : extremes) {
     const std::string text = formatNumber(v);
     EXPECT_LE(text.size(), tavrix::kMaxNumberText) << text;
   }
-  EXPECT_EQ(formatNumber(-1.23456789012345e-4900L), "-1.23456789012345E-4900");
-  EXPECT_EQ(formatNumber(std::numeric_limits<long double>::max()), "1.18973149535723E4932");
+  EXPECT_EQ(formatNumber(extremes[4]), "-1.23456789012345E-4900");
+  EXPECT_EQ(formatNumber(largest), "1.18973149535723E4932");
+  EXPECT_EQ(formatNumber(extremes[2]), "3.36210314311209E-4932");
+  EXPECT_EQ(formatNumber(extremes[3]), "-3.64519953188247E-4951");
+}
+
+// The decimal exponent estimate over every binary exponent of the format:
+// what decimal_exponent.hpp says of it, and formatting right at both ends of
+// each binade, 2^e and the largest value below 2^(e+1), where a wrong
+// decimal exponent would show first.
+TEST(DecimalExponentEstimate, HoldsOverTheWholeExponentRange) {
+  int offByOne = 0;
+  for (int e = tavrix::kMinBinaryExponent; e <= tavrix::kMaxBinaryExponent; ++e) {
+    // floor(e × log10(2)) in doubles: e × log10(2) stays at least 2.7e-5 from
+    // an integer over this range, far above the rounding error.
+    const double product = e * 0.30102999566398119521;
+    const double f = std::floor(product);
+    ASSERT_TRUE(e == 0 || (product - f > 1e-9 && f + 1 - product > 1e-9)) << e;
+    const int difference = tavrix::decimalExponentEstimate(e) - static_cast<int>(f);
+    if (e >= 0)
+      ASSERT_TRUE(difference == 0 || difference == -1) << e;
+    else
+      ASSERT_TRUE(difference == 0 || difference == 1) << e;
+    if (e >= -680 && e <= 680) {
+      ASSERT_EQ(difference, 0) << e;
+    }
+    offByOne += difference != 0;
+
+    for (const bool top : {false, true}) {
+      // 2^e, or 2^(e+1) less one unit in the last place.
+      Working v;
+      if (e >= -16382)
+        v = fromFields(false, static_cast<std::uint16_t>(e + 16383),
+                       top ? ~std::uint64_t{0} : std::uint64_t{1} << 63);
+      else
+        v = fromFields(false, 0, (std::uint64_t{1} << (e + 16445)) * (top ? 2 : 1) - (top ? 1 : 0));
+      const std::string text = formatNumber(v);
+      // The text read back is v to 15 digits (half a unit of the 15th digit
+      // and of the 18th, as the digits are rounded to 18 first), or, below
+      // the normal range, to the precision the value has.
+      const Working read = tavrix::parseNumber(text);
+      const Working error = read > v ? read - v : v - read;
+      const Working bound = v * Working::fromDouble(5.0051e-15) + fromFields(false, 0, 1);
+      ASSERT_TRUE(error <= bound) << e << (top ? " top: " : " bottom: ") << text;
+    }
+  }
+  EXPECT_EQ(offByOne, 1241);
 }
 
 TEST(CountFormatting, DecimalDigitsWithSign) {

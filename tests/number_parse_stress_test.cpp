@@ -41,7 +41,7 @@ constexpr std::size_t kMegabyte = std::size_t{1} << 20;
 // What one parse gave, and what operator new handed out during it.
 struct Parsed {
   bool valid = false;
-  long double value = 0;
+  tavrix::Working value;
   std::string message;
   std::size_t allocated = 0;
 };
@@ -62,8 +62,9 @@ Parsed parse(const std::string& text) {
   return out;
 }
 
-bool sameBits(long double a, long double b) {
-  return std::memcmp(&a, &b, 10) == 0;
+bool sameBits(const tavrix::Working& a, const tavrix::Working& b) {
+  const auto x = a.bits(), y = b.bits();
+  return x.negative == y.negative && x.exponent == y.exponent && x.significand == y.significand;
 }
 
 // A long text made of a prefix, a filler of the given size and a suffix,
@@ -99,7 +100,7 @@ TEST_P(LongTexts, GiveTheAnswerOfTheShortTextWithoutCopyingIt) {
     ASSERT_EQ(got.valid, expected.valid);
     if (got.valid) {
       EXPECT_TRUE(sameBits(got.value, expected.value))
-          << static_cast<double>(got.value) << " for " << c.shortText;
+          << got.value.toDouble() << " for " << c.shortText;
       EXPECT_EQ(got.allocated, 0u) << "a valid text needs no memory";
     } else {
       EXPECT_TRUE(got.message == "'" + text + "' is not a valid floating point value")

@@ -14,7 +14,7 @@ namespace {
 using tavrix::parseNumber;
 
 double stored(const std::string& text) {
-  return static_cast<double>(parseNumber(text));
+  return parseNumber(text).toDouble();
 }
 
 struct ValidCase {
@@ -78,9 +78,9 @@ TEST(NumberParsing, NegativeZeroKeepsItsSign) {
 
 TEST(NumberParsing, ValuesBeyondDoubleButWithinTheWorkingFormatParse) {
   for (const char* text : {"1e0500", "1e4932", "1e309", "-1E309"}) {
-    const long double v = parseNumber(text);
-    EXPECT_TRUE(std::isfinite(v)) << text;
-    EXPECT_GT(std::fabs(v), static_cast<long double>(DBL_MAX)) << text;
+    const tavrix::Working v = parseNumber(text);
+    EXPECT_TRUE(v.isFinite()) << text;
+    EXPECT_GT(v.signBit() ? -v : v, tavrix::Working::fromDouble(DBL_MAX)) << text;
   }
 }
 

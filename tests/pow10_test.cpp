@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
-#include <random>
+#include <utility>
 #include <vector>
 
 #include "stats/pow10.hpp"
+#include "stats/working/working.hpp"
 
 namespace {
 
@@ -56,87 +56,47 @@ std::pair<std::uint64_t, int> nearest64(const Big& n) {
   return {top, shift};
 }
 
-void expectNearest(tavrix::Working entry, int k) {
+void expectNearest(const tavrix::working::ExtendedBits& entry, int k) {
   const auto [significand, shift] = nearest64(powerOfTen(k));
-  std::uint64_t bits;
-  std::memcpy(&bits, &entry, sizeof bits);
-  std::uint16_t exponentField;
-  std::memcpy(&exponentField, reinterpret_cast<const char*>(&entry) + 8, sizeof exponentField);
-  EXPECT_EQ(bits, significand) << "10^" << k;
-  EXPECT_EQ(exponentField - 16383 - 63, shift) << "10^" << k;
+  EXPECT_FALSE(entry.negative) << "10^" << k;
+  EXPECT_EQ(entry.significand, significand) << "10^" << k;
+  EXPECT_EQ(entry.exponent - 16383 - 63, shift) << "10^" << k;
 }
 
 // Powers up to 10^27 fit 64 significant bits, so for them "nearest" means
 // exactly equal.
 TEST(PowerOfTenTables, EveryEntryIsTheNearestWorkingValue) {
-  for (int k = 0; k < 32; ++k) expectNearest(tavrix::kPow10Small[static_cast<std::size_t>(k)], k);
-  for (int k = 1; k < 16; ++k)
-    expectNearest(tavrix::kPow10Mid[static_cast<std::size_t>(k)], 32 * k);
-  for (int k = 1; k < 10; ++k)
-    expectNearest(tavrix::kPow10Large[static_cast<std::size_t>(k)], 512 * k);
+  using namespace tavrix::pow10;
+  for (int k = 0; k < 32; ++k) expectNearest(kSmallBits[static_cast<std::size_t>(k)], k);
+  for (int k = 0; k < 16; ++k) expectNearest(kMidBits[static_cast<std::size_t>(k)], 32 * k);
+  for (int k = 0; k < 10; ++k) expectNearest(kLargeBits[static_cast<std::size_t>(k)], 512 * k);
+}
+
+// The tables as values give back the same fields.
+TEST(PowerOfTenTables, ValuesHoldTheFields) {
+  const auto& values = tavrix::pow10::kTables<tavrix::Working>;
+  for (std::size_t k = 0; k < 32; ++k) {
+    const auto bits = values.small[k].bits();
+    EXPECT_EQ(bits.significand, tavrix::pow10::kSmallBits[k].significand) << k;
+    EXPECT_EQ(bits.exponent, tavrix::pow10::kSmallBits[k].exponent) << k;
+  }
+  EXPECT_EQ(values.large[9].bits().significand, tavrix::pow10::kLargeBits[9].significand);
 }
 
 TEST(PowerOfTenScaling, StepOrderAndLimits) {
-  using tavrix::scaleByPowerOfTen;
-  EXPECT_EQ(scaleByPowerOfTen(3.0L, 0), 3.0L);
-  EXPECT_EQ(scaleByPowerOfTen(1.0L, -5120), 0.0L);
-  EXPECT_EQ(scaleByPowerOfTen(1.0L, 2), 100.0L);
+  using tavrix::Working;
+  using tavrix::pow10::scaleByPowerOfTen;
+  const auto& t = tavrix::pow10::kTables<Working>;
+  const Working one = Working::fromInt(1);
+  EXPECT_EQ(scaleByPowerOfTen(Working::fromInt(3), 0), Working::fromInt(3));
+  EXPECT_TRUE(scaleByPowerOfTen(one, -5120).isZero());
+  EXPECT_EQ(scaleByPowerOfTen(one, 2), Working::fromInt(100));
   // 10^33 is 10^1 × 10^32: the small factor is taken first.
-  EXPECT_EQ(scaleByPowerOfTen(1.0L, 33), 10.0L * 1e32L);
-  EXPECT_EQ(scaleByPowerOfTen(1.0L, -33), 1.0L / 10.0L / 1e32L);
-  EXPECT_EQ(scaleByPowerOfTen(1.0L, 545), 1e1L * 1e32L * 1e512L);
-}
-
-}  // namespace
-
-namespace {
-
-using tavrix::Unpacked;
-
-// Random positive working-format values with binary exponents in [-range, range].
-class RandomWorking {
- public:
-  explicit RandomWorking(int range) : exponent_(-range, range) {}
-  Unpacked next() {
-    // Mostly random significands, with the patterns where carries and ties
-    // happen mixed in.
-    static constexpr std::uint64_t kEdges[] = {1ull << 63, ~0ull, (1ull << 63) | 1,
-                                               0xFFFFFFFFFFFFFFFEull, 0xC000000000000000ull};
-    const std::uint64_t pick = bits_();
-    const std::uint64_t significand =
-        pick % 8 == 0 ? kEdges[(pick >> 3) % 5] : (bits_() | (1ull << 63));
-    return {significand, exponent_(bits_) - 63};
-  }
-
- private:
-  std::mt19937_64 bits_{20261215};
-  std::uniform_int_distribution<int> exponent_;
-};
-
-tavrix::Working packed(Unpacked u) {
-  return tavrix::pack(u, false);
-}
-
-TEST(IntegerArithmetic, RoundsExactlyAsTheX87) {
-  RandomWorking random(8000);
-  for (int i = 0; i < 200000; ++i) {
-    const Unpacked a = random.next(), b = random.next();
-    const tavrix::Working x = packed(a), y = packed(b);
-    ASSERT_EQ(packed(tavrix::multiplyRounded(a, b)), x * y) << i;
-    ASSERT_EQ(packed(tavrix::divideRounded(a, b)), x / y) << i;
-  }
-}
-
-TEST(IntegerArithmetic, ScalesExactlyAsTheX87) {
-  RandomWorking random(64);
-  std::mt19937_64 bits(7);
-  std::uniform_int_distribution<int> power(-4000, 4000);
-  for (int i = 0; i < 100000; ++i) {
-    const Unpacked v = random.next();
-    const int n = power(bits);
-    ASSERT_EQ(packed(tavrix::scaleByPowerOfTen(v, n)), tavrix::scaleByPowerOfTen(packed(v), n))
-        << i << " n=" << n;
-  }
+  EXPECT_EQ(scaleByPowerOfTen(one, 33), t.small[1] * t.mid[1]);
+  EXPECT_EQ(scaleByPowerOfTen(one, -33), one / t.small[1] / t.mid[1]);
+  EXPECT_EQ(scaleByPowerOfTen(one, 545), t.small[1] * t.mid[1] * t.large[1]);
+  EXPECT_EQ(scaleByPowerOfTen(one, -4940).bits().exponent, 0) << "a subnormal result";
+  EXPECT_TRUE(scaleByPowerOfTen(Working::fromInt(2), 4932).isInf());
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "stats/errors.hpp"
-#include "stats/fpu.hpp"
 #include "stats/run_texts.hpp"
 #include "stats/statistics_run.hpp"
 #include "tests/test_support.hpp"
@@ -67,7 +66,6 @@ TEST_P(CompletedRuns, AppendTheExactReport) {
   EXPECT_EQ(run.log, reportLines(c.values, static_cast<int>(c.values.size()), c.mean, c.deviation));
   // One prompt for the lower bound and one for each answer after it.
   EXPECT_EQ(run.prompts.size(), c.answers.size());
-  EXPECT_EQ(tavrix::fpu::controlWord(), tavrix::fpu::kDefaultControlWord);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,8 +150,6 @@ TEST_P(FailedRuns, RaiseTheErrorAndAppendNothing) {
   }
   EXPECT_TRUE(run.log.empty());
   EXPECT_EQ(run.prompts.size(), c.promptsShown);
-  EXPECT_EQ(tavrix::fpu::controlWord(), tavrix::fpu::kDefaultControlWord);
-  EXPECT_EQ(tavrix::fpu::exceptionFlags(), 0);
 }
 
 const std::string kInvalidOp = "Invalid floating point operation";

@@ -12,11 +12,11 @@ std::string sjis(const char* utf8) {
 
 #include <gtest/gtest.h>
 
-#include "stats/fpu.hpp"
+#include "stats/working/environment.hpp"
 
 // The tests run in the floating-point environment the program starts with.
 int main(int argc, char** argv) {
-  tavrix::fpu::resetToDefault();
+  tavrix::working::resetEnvironment();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -5,14 +5,14 @@
 
 #include "app/application.hpp"
 #include "app/error_report.hpp"
-#include "stats/fpu.hpp"
 #include "stats/number_text.hpp"
+#include "stats/working/environment.hpp"
 #include "tests/desktop/dark_palette.hpp"
 #include "ui/UTavrix.hpp"
 #include "ui/handler_guard.hpp"
 
 int main(int argc, char* argv[]) {
-  tavrix::fpu::resetToDefault();
+  tavrix::working::resetEnvironment();
   tavrix::refreshDecimalSeparator();
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 

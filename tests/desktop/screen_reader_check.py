@@ -136,7 +136,7 @@ def main():
     # accessibility bus holds on to the X server when the test stops it.
     env = dict(os.environ, DISPLAY=os.environ["TAVRIX_TEST_DISPLAY"], QT_QPA_PLATFORM="xcb",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    program = subprocess.Popen([sys.argv[1]], env=env)
+    program = subprocess.Popen(sys.argv[1:], env=env)
     try:
         app = wait_for("the program on the accessibility bus", application, 30)
         frame = wait_for("the main window", lambda: window(app, pyatspi.ROLE_FRAME, "Form1"))

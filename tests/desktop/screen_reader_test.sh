@@ -3,8 +3,10 @@
 # with Qt's accessibility bridge on, and lets screen_reader_check.py read and
 # drive it through AT-SPI as a screen reader does. Everything started here is
 # stopped on the way out.
+#   screen_reader_test.sh TAVRIX CHECK [EMULATOR [ARGUMENT...]]
+# A cross build names the emulator that runs the program (qemu-user).
 set -u
-tavrix="$1"
+tavrix=("${@:3}" "$1")
 check="$2"
 
 # Where the X server, the session bus or AT-SPI is missing (a minimal build
@@ -41,4 +43,4 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export LC_ALL=C.UTF-8
 # dbus-run-session stops the bus, and the accessibility bus it started, when
 # the check ends; the check stops the program itself.
-timeout -k 5 150 dbus-run-session -- /usr/bin/python3 "$check" "$tavrix"
+timeout -k 5 150 dbus-run-session -- /usr/bin/python3 "$check" "${tavrix[@]}"

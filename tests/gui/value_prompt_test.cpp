@@ -117,7 +117,9 @@ class ValuePromptTest : public QObject {
     QString title;
     prompt([&](ValuePromptDialog& d) {
       selected = d.edit()->selectedText() == QStringLiteral("dflt");
-      focused = QApplication::focusWidget() == d.edit();
+      // The focus arrives with the window's activation, an event of its own
+      // that a slow machine (or an emulator) may not have delivered yet.
+      focused = QTest::qWaitFor([&] { return QApplication::focusWidget() == d.edit(); }, 2000);
       title = d.windowTitle();
       d.reject();
     });

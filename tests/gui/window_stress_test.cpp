@@ -5,9 +5,15 @@
 
 #include <QClipboard>
 
+#include <cstdint>
+#include <utility>
+
 #include "stats/errors.hpp"
-#include "stats/fpu.hpp"
 #include "stats/statistics_run.hpp"
+#include "stats/working/environment.hpp"
+#if TAVRIX_HAVE_X87
+#include "stats/working/x87_environment.hpp"
+#endif
 #include "tests/gui/window_fixture.hpp"
 #include "ui/cp932_text.hpp"
 
@@ -86,6 +92,16 @@ QStringList manyValues(int count) {
 
 const QString kBelowTheBound = QStringLiteral("-1e301");
 
+// The x87 control word and exception flags, where there is an x87; the
+// software format leaves them as they are, the x87 one restores them.
+std::pair<std::uint16_t, std::uint16_t> x87State() {
+#if TAVRIX_HAVE_X87
+  return {tavrix::working::x87::controlWord(), tavrix::working::x87::exceptionFlags()};
+#else
+  return {};
+#endif
+}
+
 }  // namespace
 
 class WindowStressTest : public QObject, WindowFixture {
@@ -101,11 +117,14 @@ class WindowStressTest : public QObject, WindowFixture {
     cancelWith([](ValuePromptDialog* dialog) { QTest::keyClick(dialog->edit(), Qt::Key_Escape); });
   }
 
+#include <cstdint>
+#include <utility>
+
   // Dismisses the next error box, recording the floating-point environment
   // while it is shown.
   void dismissErrorBoxRecordingTheFpu() {
     dismissErrorBox([this](ErrorBox*) {
-      fpuWhileBoxShown = {tavrix::fpu::controlWord(), tavrix::fpu::exceptionFlags()};
+      fpuWhileBoxShown = x87State();
     });
   }
 
@@ -113,9 +132,8 @@ class WindowStressTest : public QObject, WindowFixture {
   void initTestCase() {
     setUpApplication();
     // The environment the program starts in.
-    tavrix::fpu::resetToDefault();
-    startControlWord = tavrix::fpu::controlWord();
-    startFlags = tavrix::fpu::exceptionFlags();
+    tavrix::working::resetEnvironment();
+    std::tie(startControlWord, startFlags) = x87State();
   }
   void init() { open(); }
   // Answers queued past the 300th value stay unused.
@@ -259,8 +277,8 @@ class WindowStressTest : public QObject, WindowFixture {
       QCOMPARE(boxes.last().text, failure.message);
       QCOMPARE(fpuWhileBoxShown.first, startControlWord);
       QCOMPARE(fpuWhileBoxShown.second, startFlags);
-      QCOMPARE(tavrix::fpu::controlWord(), startControlWord);
-      QCOMPARE(tavrix::fpu::exceptionFlags(), startFlags);
+      QCOMPARE(x87State().first, startControlWord);
+      QCOMPARE(x87State().second, startFlags);
       QCOMPARE(log(), expectedLog);
       QVERIFY(driver->allDone());
     }

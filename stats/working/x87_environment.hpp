@@ -1,9 +1,11 @@
 // The x87 floating-point environment: its control word and status flags.
+// Only the x87 implementation of the working format computes under it; the
+// software implementation never reads or changes it.
 #pragma once
 
 #include <cstdint>
 
-namespace tavrix::fpu {
+namespace tavrix::working::x87 {
 
 // Precision 64 bits, rounding to nearest, every exception masked (so no
 // hardware trap is ever taken: the program tests the conditions itself).
@@ -43,9 +45,7 @@ inline void clearStatus() {
 }
 
 // Whether any bit that clearStatus clears is set: the exception flags, stack
-// fault, summary and busy. Clearing costs several times what reading does,
-// and many times more once a flag is set, so code that raises no flag reads
-// first and clears only when needed.
+// fault, summary and busy.
 inline bool anyStatusSet() {
   std::uint16_t sw;
   asm volatile("fnstsw %0" : "=m"(sw));  // to memory: cheaper here than to ax
@@ -55,6 +55,24 @@ inline bool anyStatusSet() {
 // Clears the status flags and loads the default control word: the state the
 // program starts in and returns to after every floating-point error.
 void resetToDefault();
+
+// Leaves the status flags clear on the way out of a conversion, by any path.
+// Clearing costs several times what reading does, and many times more once a
+// flag is set, so the flags are read on the way in and cleared on the way out
+// only when one was set then: the conversion's own x87 arithmetic runs inside
+// a ConversionScope, which clears what it raised.
+class StatusClearedOnExit {
+ public:
+  StatusClearedOnExit() : set_(anyStatusSet()) {}
+  ~StatusClearedOnExit() {
+    if (set_) clearStatus();
+  }
+  StatusClearedOnExit(const StatusClearedOnExit&) = delete;
+  StatusClearedOnExit& operator=(const StatusClearedOnExit&) = delete;
+
+ private:
+  bool set_;
+};
 
 // What the conversions need: precision 64 bits, rounding to nearest, all
 // exceptions masked; the caller's other bits stay as they are.
@@ -82,4 +100,4 @@ class ConversionScope {
   std::uint16_t saved_;
 };
 
-}  // namespace tavrix::fpu
+}  // namespace tavrix::working::x87
