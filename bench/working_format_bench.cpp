@@ -87,12 +87,18 @@ void SoftIntegerTimesPowerToDouble(benchmark::State& state) {
     return (SoftExtended::fromUnsigned(b.bits().significand >> 14) * b).toDouble();
   });
 }
+void SoftIntegerOverPowerToDouble(benchmark::State& state) {
+  runSoft(state, [](SoftExtended, SoftExtended b) {
+    return (SoftExtended::fromUnsigned(b.bits().significand >> 14) / b).toDouble();
+  });
+}
 BENCHMARK(SoftMultiply);
 BENCHMARK(SoftDivide);
 BENCHMARK(SoftAdd);
 BENCHMARK(SoftSqrt);
 BENCHMARK(SoftToDouble);
 BENCHMARK(SoftIntegerTimesPowerToDouble);
+BENCHMARK(SoftIntegerOverPowerToDouble);
 
 #if TAVRIX_BENCH_X87
 struct X87Values {
@@ -138,11 +144,30 @@ void X87Sqrt(benchmark::State& state) {
 void X87ToDouble(benchmark::State& state) {
   runX87(state, [](long double a, long double) { return static_cast<double>(a); });
 }
+// The same two parse shapes; the integer comes from b's significand bits, as
+// above (the x86 image puts them in the first 8 bytes).
+std::uint64_t significandOf(long double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+void X87IntegerTimesPowerToDouble(benchmark::State& state) {
+  runX87(state, [](long double, long double b) {
+    return static_cast<double>(static_cast<long double>(significandOf(b) >> 14) * b);
+  });
+}
+void X87IntegerOverPowerToDouble(benchmark::State& state) {
+  runX87(state, [](long double, long double b) {
+    return static_cast<double>(static_cast<long double>(significandOf(b) >> 14) / b);
+  });
+}
 BENCHMARK(X87Multiply);
 BENCHMARK(X87Divide);
 BENCHMARK(X87Add);
 BENCHMARK(X87Sqrt);
 BENCHMARK(X87ToDouble);
+BENCHMARK(X87IntegerTimesPowerToDouble);
+BENCHMARK(X87IntegerOverPowerToDouble);
 #endif
 
 }  // namespace

@@ -278,7 +278,7 @@ SoftExtended SoftExtended::fromDouble(double d) {
                    ((std::uint64_t{1} << 52) | fraction) << 11});
 }
 
-double SoftExtended::toDouble() const {
+double SoftExtended::toDoubleSlow() const {
   const ExtendedBits b = bits();
   const std::uint64_t sign = b.negative ? kIntegerBit : 0;
   if (isNaN()) {

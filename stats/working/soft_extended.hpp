@@ -63,7 +63,20 @@ class SoftExtended {
 
   // To nearest, ties to even, with double subnormals; beyond the double range
   // an infinity. A NaN gives a quiet NaN with the top of the payload.
-  double toDouble() const;
+  double toDouble() const {
+    // Exponents 15361..17406 are the double's normal range (biases 16383
+    // and 1023): 53 of the 64 bits, rounded, where a carry out of them moves
+    // into the exponent field, up to the encoding of infinity.
+    const unsigned exponent = exponentField();
+    if (exponent - 15361 < 2046) {
+      const std::uint64_t kept = significand_ >> 11, dropped = significand_ & 0x7FF;
+      const bool up = dropped > 0x400 || (dropped == 0x400 && (kept & 1));
+      return std::bit_cast<double>((signBit() ? kIntegerBit : 0) +
+                                   (static_cast<std::uint64_t>(exponent - 15361) << 52) + kept +
+                                   (up ? 1 : 0));
+    }
+    return toDoubleSlow();
+  }
 
   // To nearest, ties to even. A NaN, an infinity or a value that rounds
   // outside the int64 range gives INT64_MIN, the x87's "integer indefinite".
@@ -187,6 +200,7 @@ class SoftExtended {
     return SoftExtended(high, static_cast<std::uint16_t>(exponent | signBitIf(negative)));
   }
 
+  double toDoubleSlow() const;
   static SoftExtended add(SoftExtended a, SoftExtended b, bool subtract);
   static SoftExtended multiplySlow(SoftExtended a, SoftExtended b);
   static SoftExtended divideSlow(SoftExtended a, SoftExtended b);
