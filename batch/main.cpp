@@ -26,7 +26,7 @@ constexpr std::string_view kUsage =
     "  --prompts  write each prompt to standard error before its answer is read\n"
     "  --cp932    write the report in code page 932 with CR LF line ends\n"
     "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  --version  show the version and the working format (x87 or software) and exit\n"
     "\n"
     "Input is UTF-8; the end of input cancels the pending prompt. The decimal\n"
     "separator is the user's locale's. Exit status: 0 after a report, 1 when the\n"

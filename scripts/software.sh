@@ -6,6 +6,6 @@
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 tavrix_build="${TAVRIX_SOFTWARE_BUILD_DIR:-$tavrix_root/build-software}"
-tavrix_build_all -DTAVRIX_WORKING_FORMAT=software -DTAVRIX_BUILD_TESTS=ON \
+tavrix_build_all -DTAVRIX_WORKING_FORMAT=software -DTAVRIX_BUILD_GUI=ON -DTAVRIX_BUILD_TESTS=ON \
   -DTAVRIX_BUILD_BENCH=OFF
 ctest --test-dir "$tavrix_build" --output-on-failure --timeout 600 -j "$(nproc)"

@@ -42,10 +42,13 @@ constexpr std::uint64_t k1e15 = 1000000000000000;
 
 // The significant digits of |x| (at most 15, no trailing zeros) and the
 // decimal exponent E with |x| ≈ 0.d1d2... × 10^E.
+// The digits end at the end of the buffer (written there backwards, so
+// that they need no copy).
 struct Decimal {
-  char digits[15];
+  char buffer[15];
   int count;
   int exponent;
+  const char* first() const { return buffer + sizeof buffer - count; }
 };
 
 // The integer nearest to v × 10^n (ties to even): at most 10^18 here.
@@ -96,11 +99,8 @@ Decimal toDecimal(const SoftExtended& magnitude, int binary) {
   kept = withoutTrailingZeros(kept);
 
   Decimal d;
-  char buffer[20];
-  char* const end = buffer + sizeof buffer;
-  const char* start = writeDigitsBackwards(kept, end);
-  d.count = static_cast<int>(end - start);
-  std::memcpy(d.digits, start, static_cast<std::size_t>(d.count));
+  char* const end = d.buffer + sizeof d.buffer;
+  d.count = static_cast<int>(end - writeDigitsBackwards(kept, end));
   d.exponent = exponent;
   return d;
 }
@@ -118,23 +118,23 @@ char* writeDecimal(char* p, const Decimal& d) {
   if (e >= -3 && e <= 15) {
     if (e >= 1) {
       const int whole = e < k ? e : k;
-      p = writeText(p, {d.digits, static_cast<std::size_t>(whole)});
+      p = writeText(p, {d.first(), static_cast<std::size_t>(whole)});
       for (int i = k; i < e; ++i) *p++ = '0';
       if (k > e) {
         *p++ = separator;
-        p = writeText(p, {d.digits + e, static_cast<std::size_t>(k - e)});
+        p = writeText(p, {d.first() + e, static_cast<std::size_t>(k - e)});
       }
     } else {
       *p++ = '0';
       *p++ = separator;
       for (int i = 0; i < -e; ++i) *p++ = '0';
-      p = writeText(p, {d.digits, static_cast<std::size_t>(k)});
+      p = writeText(p, {d.first(), static_cast<std::size_t>(k)});
     }
   } else {
-    *p++ = d.digits[0];
+    *p++ = d.first()[0];
     if (k > 1) {
       *p++ = separator;
-      p = writeText(p, {d.digits + 1, static_cast<std::size_t>(k - 1)});
+      p = writeText(p, {d.first() + 1, static_cast<std::size_t>(k - 1)});
     }
     *p++ = 'E';
     int shown = e - 1;
