@@ -301,7 +301,7 @@ double SoftExtended::toDoubleSlow() const {
   return std::bit_cast<double>(sign | roundShiftRight(x.significand, 12 - exponent));
 }
 
-std::int64_t SoftExtended::roundToInt64() const {
+std::int64_t SoftExtended::roundToInt64Slow() const {
   constexpr std::int64_t kIndefinite = std::numeric_limits<std::int64_t>::min();
   if (!isFinite()) return kIndefinite;
   if (isZero()) return 0;

@@ -13,6 +13,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "stats/working/extended_bits.hpp"
 #include "stats/working/uint128.hpp"
@@ -80,7 +81,23 @@ class SoftExtended {
 
   // To nearest, ties to even. A NaN, an infinity or a value that rounds
   // outside the int64 range gives INT64_MIN, the x87's "integer indefinite".
-  std::int64_t roundToInt64() const;
+  std::int64_t roundToInt64() const {
+    // Exponents 16383..16445 are 1 <= |x| < 2^63 (bias 16383, 64 significand
+    // bits): the integer is the significand shifted right by 1..63 bits and
+    // rounded; only a carry up to 2^63 leaves the int64 range. Formatting
+    // rounds its 18- and 19-digit integers here.
+    const unsigned exponent = exponentField();
+    if (exponent - 16383 < 63) {
+      const unsigned shift = 16383 + 63 - exponent;
+      std::uint64_t integer = significand_ >> shift;
+      const std::uint64_t dropped = significand_ << (64 - shift);
+      if (dropped > kIntegerBit || (dropped == kIntegerBit && (integer & 1))) ++integer;
+      if (integer >> 63) return std::numeric_limits<std::int64_t>::min();
+      const auto value = static_cast<std::int64_t>(integer);
+      return signBit() ? -value : value;
+    }
+    return roundToInt64Slow();
+  }
 
   constexpr bool signBit() const { return (signExponent_ & 0x8000) != 0; }
   constexpr bool isNaN() const {
@@ -201,6 +218,7 @@ class SoftExtended {
   }
 
   double toDoubleSlow() const;
+  std::int64_t roundToInt64Slow() const;
   static SoftExtended add(SoftExtended a, SoftExtended b, bool subtract);
   static SoftExtended multiplySlow(SoftExtended a, SoftExtended b);
   static SoftExtended divideSlow(SoftExtended a, SoftExtended b);
