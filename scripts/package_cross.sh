@@ -21,7 +21,7 @@ if ! dpkg --print-foreign-architectures | grep -qx "$host"; then
   tavrix_as_root dpkg --add-architecture "$host"
   tavrix_as_root apt-get update -qq
 fi
-tavrix_install_missing crossbuild-essential-$host "qt6-base-dev:$host" \
+tavrix_install_missing g++-aarch64-linux-gnu "qt6-base-dev:$host" \
   qt6-base-dev pkgconf debhelper cmake ninja-build lintian
 
 version=$(dpkg-parsechangelog -l "$tavrix_root/debian/changelog" -S Version)
