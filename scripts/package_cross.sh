@@ -22,7 +22,7 @@ if ! dpkg --print-foreign-architectures | grep -qx "$host"; then
   tavrix_as_root apt-get update -qq
 fi
 tavrix_install_missing g++-aarch64-linux-gnu "qt6-base-dev:$host" \
-  qt6-base-dev pkgconf debhelper cmake ninja-build lintian
+  qt6-base-dev pkgconf debhelper cmake ninja-build file lintian
 
 version=$(dpkg-parsechangelog -l "$tavrix_root/debian/changelog" -S Version)
 rm -rf "$out"
@@ -34,7 +34,7 @@ stage "cross package build for $host"
   DEB_BUILD_OPTIONS="nocheck parallel=${TAVRIX_JOBS:-2}" \
     dpkg-buildpackage -a"$host" -Pcross,nocheck -us -uc -b >"$out/build.log" 2>&1) || {
   tail -n 60 "$out/build.log"; echo "FAIL dpkg-buildpackage -a$host (log: $out/build.log)"; exit 1; }
-ls "$out" | grep -v "^tavrix-$version\$"
+(cd "$out" && ls -- *.deb *.buildinfo *.changes)
 
 stage "the .deb"
 deb="$out/tavrix_${version}_$host.deb"
