@@ -40,8 +40,12 @@ echo "lintian: no tags"
 
 stage "second build: other path, time, umask and locale; without the tests"
 unpack "$out/second/a/longer/path"
+# The Japanese locale compiled into the scratch folder, so that it is there
+# whether or not this machine has generated it.
+localedef -i ja_JP -f UTF-8 "$out/locale/ja_JP.UTF-8"
 (cd "$out/second/a/longer/path/tavrix-$version" && umask 002 &&
-  env -u LC_ALL LANG=ja_JP.UTF-8 LANGUAGE=ja TZ=Asia/Tokyo DEB_BUILD_OPTIONS=nocheck \
+  env -u LC_ALL LOCPATH="$out/locale" LANG=ja_JP.UTF-8 LANGUAGE=ja TZ=Asia/Tokyo \
+    DEB_BUILD_OPTIONS=nocheck \
     dpkg-buildpackage -us -uc -b -J"$(nproc)" >"$out/second.log" 2>&1) || {
   tail -n 60 "$out/second.log"; echo "FAIL second dpkg-buildpackage"; exit 1; }
 differ=0

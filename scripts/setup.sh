@@ -16,8 +16,10 @@ tavrix_test_packages+=(appstream desktop-file-utils xvfb dbus-daemon at-spi2-cor
   python3-pyatspi qt6-translations-l10n)
 # The Debian package (scripts/package.sh): dpkg-buildpackage and debhelper,
 # lintian, diffoscope for a difference between two builds, file for the
-# .deb check, and the window run's X tools.
-tavrix_package_packages=(dpkg-dev debhelper lintian diffoscope-minimal file xauth xclip xdotool)
+# .deb check, locales to compile the second build's Japanese locale, and
+# the window run's X tools.
+tavrix_package_packages=(dpkg-dev debhelper lintian diffoscope-minimal file locales xauth xclip
+  xdotool)
 # Failing reads and writes injected by strace; the start-up error box found
 # and dismissed with xdotool.
 tavrix_test_packages+=(strace xdotool)
