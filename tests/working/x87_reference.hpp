@@ -15,11 +15,11 @@
 
 #include <fpu_control.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "stats/working/bit_cast.hpp"
 #include "tests/working/differential.hpp"
 
 namespace tavrix::working::testing {
@@ -79,7 +79,7 @@ inline Outcome x87Outcome(const Case& c) {
     case Operation::compare:
       return comparisonOutcome(a == b, a != b, a<b, a <= b, a> b, a >= b);
     case Operation::fromDouble: {
-      const long double x = std::bit_cast<double>(c.a.significand);
+      const long double x = tavrix::bitCast<double>(c.a.significand);
       return outcomeOf(bitsOf(x));
     }
     case Operation::fromInt: {
