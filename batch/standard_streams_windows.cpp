@@ -32,7 +32,8 @@ std::string reasonOf(DWORD error) {
     case ERROR_DISK_FULL:
       return "No space left on device";
     case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:  // the pipe is being closed: its reader has gone
+    case ERROR_NO_DATA:             // the pipe is being closed: its reader has gone
+    case ERROR_PIPE_NOT_CONNECTED:  // no process at the other end (Wine's word for it)
       return "Broken pipe";
     case ERROR_ACCESS_DENIED:
       return "Permission denied";
