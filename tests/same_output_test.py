@@ -54,6 +54,8 @@ DRIVER_CASES = [
     b"0\n1\n2\n3\n4\n-1\n", b"0\r\n5\r\n-1", b"abc", b"0\n1\n1E309", b"10\n9.99", b"0\n1",
     "\uff10".encode(), "\U0001f600".encode(), b"0\n-1\nleft over\n", b"",
 ]
+# Command lines that end before a run: the help text and a usage error.
+ARGUMENT_CASES = [["--help"], ["--prompts", "--bogus"]]
 
 
 def number(rng, signs):
@@ -209,6 +211,9 @@ def main():
         for options in OPTION_SETS:
             for locale in LOCALES:
                 jobs.append((label, data, options, locale))
+    for arguments in ARGUMENT_CASES:
+        for locale in LOCALES:
+            jobs.append(("arguments " + " ".join(arguments), b"", arguments, locale))
     worked_count = len(jobs)
     rng = random.Random(args.seed)
     for index in range(args.runs):
@@ -238,26 +243,31 @@ def main():
             if status != 0 or b" 2,5\n" not in out:
                 sys.exit(f"the {name} build does not read ',' from de_DE.UTF-8: {out!r} {err!r}")
 
+        def locale_runs(locale):
+            """The target's outcomes of the jobs of one locale, by job index."""
+            indices = [i for i, job in enumerate(jobs) if job[3] == locale]
+            cases = [(probe, [])] + [(jobs[i][1], jobs[i][2]) for i in indices]
+            outcomes = run_in_process(args.target, cases, locale, target_locales,
+                                      pathlib.Path(scratch, "runner-" + locale))
+            if locale.startswith("de_") and (outcomes[0][2] != 0 or
+                                             b" 2,5\n" not in outcomes[0][0]):
+                sys.exit(f"the target does not read ',' from {locale}: {outcomes[0]!r}")
+            return list(zip(indices, outcomes[1:]))
+
         with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+            if args.in_process:
+                # One runner per locale, started first: they take longest.
+                runners = concurrent.futures.ThreadPoolExecutor(max_workers=len(LOCALES))
+                runs = [runners.submit(locale_runs, locale) for locale in LOCALES]
             expected_outcomes = list(pool.map(
                 lambda job: run([args.reference], job[1], job[2], job[3], reference_locales),
                 jobs))
             if args.in_process:
-                # One runner per locale, the probe first in each.
-                def locale_runs(locale):
-                    indices = [i for i, job in enumerate(jobs) if job[3] == locale]
-                    cases = [(probe, [])] + [(jobs[i][1], jobs[i][2]) for i in indices]
-                    outcomes = run_in_process(args.target, cases, locale, target_locales,
-                                              pathlib.Path(scratch, "runner-" + locale))
-                    if locale.startswith("de_") and (outcomes[0][2] != 0 or
-                                                     b" 2,5\n" not in outcomes[0][0]):
-                        sys.exit(f"the target does not read ',' from {locale}: {outcomes[0]!r}")
-                    return list(zip(indices, outcomes[1:]))
-
                 actual_outcomes = [None] * len(jobs)
-                for pairs in pool.map(locale_runs, LOCALES):
-                    for i, outcome in pairs:
+                for done in runs:
+                    for i, outcome in done.result():
                         actual_outcomes[i] = outcome
+                runners.shutdown()
             else:
                 actual_outcomes = list(pool.map(
                     lambda job: run(args.target, job[1], job[2], job[3], target_locales), jobs))
@@ -275,7 +285,8 @@ def main():
             if e != a:
                 print(f"  {part}: expected {e!r:.300}\n  {part}: actual   {a!r:.300}")
     same = len(jobs) - len(mismatches)
-    print(f"same output: {same} of {len(jobs)} runs ({worked_count} of worked and driver cases, "
+    print(f"same output: {same} of {len(jobs)} runs ({worked_count} of worked, driver and "
+          f"argument cases, "
           f"{len(jobs) - worked_count} of {args.runs} generated runs); reference exit statuses "
           + ", ".join(f"{s}: {n}" for s, n in sorted(statuses.items())))
     print(f"{same} passed, {len(mismatches)} failed")
