@@ -67,11 +67,14 @@ stage_done "running the core's tests under node"
 TAVRIX_SITE="$site" "$node" --test "$tavrix_root/web/core/core.test.mjs"
 stage_done "testing core.js"
 
-python3 "$tavrix_root/tests/node/node_comparison.py" --reference "$reference" \
-  --runs "${TAVRIX_WASM_BULK_RUNS:-1000}" --seed 1411 --driver "$build/tests/batch_in_process.js"
+# The driver run once per case in one node process per locale
+# (tests/batch_case_runner, on node's own file system).
+python3 "$tavrix_root/tests/same_output_test.py" --reference "$reference" \
+  --runs "${TAVRIX_WASM_BULK_RUNS:-1000}" --seed 1411 --in-process -- \
+  "$node" "$build/tests/batch_case_runner.js"
 stage_done "comparing the batch driver in one node process"
 
-python3 "$tavrix_root/tests/node/node_comparison.py" --reference "$reference" \
+python3 "$tavrix_root/tests/node/core_comparison.py" --reference "$reference" \
   --runs "${TAVRIX_WASM_CORE_RUNS:-400}" --seed 1412 --core "$site"
 stage_done "comparing runs through core.js"
 

@@ -1,4 +1,4 @@
-// Answers every generated run of a listing (node_comparison.py) through the
+// Answers every generated run of a listing (core_comparison.py) through the
 // page's core (core.js), one prompt at a time as the page does, and compares
 // the outcome with the batch driver's output for the same input: the report
 // lines with LF line ends against its standard output, the class and the

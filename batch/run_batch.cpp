@@ -1,20 +1,17 @@
-#include "batch/driver.hpp"
+#include "batch/run_batch.hpp"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
 
 #include "batch/error_line.hpp"
-#include "batch/standard_streams.hpp"
 #include "stats/cp932_codec.hpp"
 #include "stats/number_text.hpp"
 #include "stats/statistics_run.hpp"
 #include "stats/working/environment.hpp"
 #include "stats/working/working.hpp"
 
+namespace tavrix::batch {
 namespace {
 
 constexpr std::string_view kUsage =
@@ -45,14 +42,15 @@ bool isAscii(std::string_view text) {
 
 class StreamSurroundings final : public tavrix::RunSurroundings {
  public:
-  explicit StreamSurroundings(const Options& options) : options_(options) {}
+  StreamSurroundings(const Options& options, const StandardStreams& streams)
+      : options_(options), streams_(streams), input_(streams.input) {}
 
   std::string valuePrompt(std::string_view caption, std::string_view prompt,
                           std::string_view defaultText) override {
     if (options_.prompts) {
       const std::string shown =
           "? [" + tavrix::cp932::toUtf8(caption) + "] " + tavrix::cp932::toUtf8(prompt) + "\n";
-      tavrix::batch::writeAll(STDERR_FILENO, shown);
+      writeAll(streams_.error, shown);
     }
     std::string line;
     if (!input_.readLine(line)) return std::string(defaultText);  // input ended: cancel
@@ -73,20 +71,21 @@ class StreamSurroundings final : public tavrix::RunSurroundings {
   }
 
   // The run appends only once it has succeeded; the report goes out whole.
-  void writeReport() const { tavrix::batch::writeAll(STDOUT_FILENO, report_); }
+  void writeReport() const {
+    writeAll(streams_.output, report_,
+             options_.cp932Output ? TextEncoding::cp932 : TextEncoding::utf8);
+  }
 
  private:
   Options options_;
-  tavrix::batch::LineReader input_{STDIN_FILENO};
+  StandardStreams streams_;
+  LineReader input_;
   std::string report_;
 };
 
 }  // namespace
 
-namespace tavrix::batch {
-
-int runDriver(int argc, char** argv) {
-  tavrix::batch::guardStandardStreams();
+int runBatch(int argc, char** argv, const StandardStreams& streams) {
   Options options;
   try {
     for (int i = 1; i < argc; ++i) {
@@ -96,17 +95,21 @@ int runDriver(int argc, char** argv) {
       } else if (arg == "--cp932") {
         options.cp932Output = true;
       } else if (arg == "--help") {
-        tavrix::batch::writeAll(STDOUT_FILENO, kUsage);
+        writeAll(streams.output, kUsage);
         return 0;
       } else if (arg == "--version") {
         const std::string version = "tavrix-batch " TAVRIX_VERSION " (" +
                                     std::string(tavrix::working::kImplementationName) +
                                     " working format)\n";
-        tavrix::batch::writeAll(STDOUT_FILENO, version);
+        writeAll(streams.output, version);
         return 0;
       } else {
-        std::fprintf(stderr, "tavrix-batch: unknown argument '%s'\n", argv[i]);
-        std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+        // A usage error is reported as well as standard error lets it be.
+        try {
+          writeAll(streams.error, "tavrix-batch: unknown argument '" + std::string(arg) + "'\n" +
+                                      std::string(kUsage));
+        } catch (...) {
+        }
         return 2;
       }
     }
@@ -114,12 +117,12 @@ int runDriver(int argc, char** argv) {
     tavrix::working::resetEnvironment();
     tavrix::refreshDecimalSeparator();
 
-    StreamSurroundings surroundings(options);
+    StreamSurroundings surroundings(options, streams);
     tavrix::runStatistics(surroundings);
     surroundings.writeReport();
     return 0;
   } catch (...) {
-    tavrix::batch::reportError(std::current_exception());
+    reportError(std::current_exception(), streams.error);
     return 1;
   }
 }

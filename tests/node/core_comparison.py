@@ -1,20 +1,15 @@
 #!/usr/bin/env python3
-"""Compares the WebAssembly builds under node with this machine's batch driver.
+"""Compares runs through the page's core (core.js under node) with this
+machine's batch driver.
 
 The reference driver's standard output, standard error and exit status for
-each case are worked out here first; then ONE node process loads the module
-once and runs every case through it:
+each generated run are worked out here first; then ONE node process loads
+the page's core once and answers every run one prompt at a time, as the page
+does: its report lines or its error must give the driver's output byte for
+byte, under a "." and a "," separator.
 
-  --driver HARNESS  the batch driver in-process (batch_in_process.js): the
-                    worked and driver cases and the generated runs, with and
-                    without --cp932 and --prompts, under a "." and a ","
-                    locale; every stream and status must be the same.
-  --core SITE       the page's core through core.js (SITE holds core.js and
-                    tavrix-core.wasm): the generated runs, answered one
-                    prompt at a time; its report lines or error must give
-                    the driver's output byte for byte.
-
-usage: node_comparison.py --reference BATCH [--runs N] [--seed S] (--driver JS | --core DIR)
+usage: core_comparison.py --reference BATCH [--runs N] --seed S --core SITE
+  SITE holds core.js and tavrix-core.wasm.
 """
 
 import argparse
@@ -33,24 +28,6 @@ sys.path.insert(0, str(HERE.parent))
 import same_output_test as cases  # noqa: E402  the same cases and generator
 
 OPTION_BITS = {(): 0, ("--cp932",): 1, ("--prompts",): 2, ("--cp932", "--prompts"): 3}
-
-
-def jobs_for_driver(runs, seed):
-    jobs = []
-    fixed = cases.worked_cases() + [(f"driver case {i}", d) for i, d in
-                                    enumerate(cases.DRIVER_CASES)]
-    for label, data in fixed:
-        for options in cases.OPTION_SETS:
-            for locale in cases.LOCALES:
-                jobs.append((label, data, options, locale))
-    rng = random.Random(seed)
-    for index in range(runs):
-        text, wrong_separator = cases.generated_run(rng)
-        options = cases.OPTION_SETS[index % len(cases.OPTION_SETS)]
-        for locale in cases.LOCALES:
-            jobs.append((f"generated run {index}", cases.render(text, wrong_separator, locale),
-                         options, locale))
-    return jobs
 
 
 def jobs_for_core(runs, seed):
@@ -73,12 +50,10 @@ def main():
     parser.add_argument("--reference", required=True)
     parser.add_argument("--runs", type=int, default=1000)
     parser.add_argument("--seed", type=int, required=True)
-    target = parser.add_mutually_exclusive_group(required=True)
-    target.add_argument("--driver")
-    target.add_argument("--core")
+    parser.add_argument("--core", required=True)
     args = parser.parse_args()
 
-    jobs = (jobs_for_driver if args.driver else jobs_for_core)(args.runs, args.seed)
+    jobs = jobs_for_core(args.runs, args.seed)
     with tempfile.TemporaryDirectory() as scratch:
         locales = pathlib.Path(scratch, "locales")
         locales.mkdir()
@@ -101,11 +76,8 @@ def main():
             {"label": label, "input": encode(data), "options": OPTION_BITS[tuple(options)],
              "locale": locale, "stdout": encode(out), "stderr": encode(err), "status": status}
             for (label, data, options, locale), (out, err, status) in zip(jobs, expected)]))
-        if args.driver:
-            command = ["node", str(HERE / "batch_in_process_compare.cjs"), args.driver]
-        else:
-            command = ["node", str(HERE / "core_compare.mjs"), args.core]
-        return subprocess.run(command + [str(listing)], check=False).returncode
+        command = ["node", str(HERE / "core_compare.mjs"), args.core, str(listing)]
+        return subprocess.run(command, check=False).returncode
 
 
 if __name__ == "__main__":
