@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the Windows installer and the portable zip of one target from its
+# MinGW build:
+#   make_packages.sh VERSION x64|x86 OUT_DIR TAVRIX_EXE TAVRIX_BATCH_EXE
+# writes OUT_DIR/tavrix-VERSION-setup-ARCH.exe and
+# OUT_DIR/tavrix-VERSION-portable-ARCH.zip. The files inside carry the time
+# SOURCE_DATE_EPOCH (else the last commit's, else 1980-01-01), so the same
+# sources give the same zip byte for byte.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+if [ $# -ne 5 ]; then
+  echo "usage: $0 VERSION x64|x86 OUT_DIR TAVRIX_EXE TAVRIX_BATCH_EXE" >&2
+  exit 2
+fi
+version=$1 arch=$2 out=$3 gui=$4 batch=$5
+case "$arch" in x64 | x86) ;; *) echo "$0: ARCH must be x64 or x86" >&2; exit 2 ;; esac
+
+stamp=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)}
+stage="$out/stage-$arch"
+rm -rf "$stage"
+mkdir -p "$stage"
+cp "$gui" "$stage/tavrix.exe"
+cp "$batch" "$stage/tavrix-batch.exe"
+# Text files as Notepad reads them everywhere: CR LF, the read-me in UTF-8
+# with a byte order mark (it has Japanese).
+sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
+{
+  printf '\xef\xbb\xbf'
+  sed -e "s/@VERSION@/$version/g" -e "s/@ARCH@/$arch/g" -e 's/$/\r/' "$here/README.txt"
+} >"$stage/README.txt"
+touch -d "@$stamp" "$stage"/*
+
+setup="$out/tavrix-$version-setup-$arch.exe"
+start=$(date +%s%N)
+# -INPUTCHARSET: the scripts are UTF-8; -V2: warnings and errors only.
+makensis -V2 -INPUTCHARSET UTF8 -WX \
+  "-DVERSION=$version" "-DARCH=$arch" "-DSTAGE=$stage" "-DOUTFILE=$setup" \
+  "$here/tavrix.nsi"
+echo "makensis $arch: $((($(date +%s%N) - start) / 1000000)) ms, $(stat -c %s "$setup") bytes"
+
+zip="$out/tavrix-$version-portable-$arch.zip"
+python3 "$here/make_zip.py" "$zip" "tavrix-$version-$arch" "$stamp" "$stage"/*
+echo "zip $arch: $(stat -c %s "$zip") bytes"
