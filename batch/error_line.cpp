@@ -97,7 +97,7 @@ class ShownText {
   std::size_t characters_ = 0;
 };
 
-// Without memory or a converter: the class name, then the message byte by
+// Without memory: the class name, then the message byte by
 // byte, every byte outside printable ASCII (TAB aside) as \xHH, shortened by
 // the same rule. Allocates nothing.
 void writeFallback(std::string_view className, std::string_view message, bool fullStop) {

@@ -46,7 +46,7 @@ packages=("g++-$triplet" qemu-user locales python3 "libgtest-dev:$deb_arch")
 tavrix_install_missing "${packages[@]}"
 
 # The target's C library from multiarch brings the gconv modules that the
-# code page 932 codec loads through iconv. libc6 of two architectures must be
+# code page 932 tables are compared with. libc6 of two architectures must be
 # the same version, and the archive may hold a newer one for this machine
 # than for the target. Then the cross compiler's sysroot (/usr/$triplet)
 # provides the run-time, and the target's packages that need its libc6 are

@@ -15,9 +15,8 @@ namespace {
 
 constexpr std::string_view kUnknownError = "An unknown error occurred";
 
-// What a foreign error's what() says, in code page 932. Without a converter
-// or the memory to convert, its ASCII characters stand and every other byte
-// becomes "?".
+// What a foreign error's what() says, in code page 932. Without the memory
+// to convert, its ASCII characters stand and every other byte becomes "?".
 std::string foreignMessage(const char* utf8) noexcept {
   try {
     return cp932::fromUtf8(utf8);

@@ -11,8 +11,8 @@ namespace tavrix {
 
 class ErrorDescription {
  public:
-  // Never throws: when a name or a text cannot be made (no memory, no code
-  // page 932 converter), it says less rather than fail.
+  // Never throws: when a name or a text cannot be made (no memory), it says
+  // less rather than fail.
   //
   // - The program's own errors give their class and message.
   // - Running out of memory (std::bad_alloc) is EOutOfMemory.
