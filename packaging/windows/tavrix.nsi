@@ -79,12 +79,16 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "MIT License"
 !include "strings-en.nsh"
 !include "strings-ja.nsh"
 
-; The folder for the mode MultiUser.nsh has chosen: an earlier install's
+; The folder given with /D on the command line, else the one for the mode
+; MultiUser.nsh has chosen: an earlier install's
 ; folder when there is one (so installing again upgrades in place), else
 ; the per-user program folder or Program Files.
+Var FolderGiven
 !macro CHOOSE_FOLDER
   ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} $0 != ""
+  ${If} $FolderGiven != ""
+    StrCpy $INSTDIR $FolderGiven
+  ${ElseIf} $0 != ""
     StrCpy $INSTDIR $0
   ${ElseIf} $MultiUser.InstallMode == "AllUsers"
     StrCpy $INSTDIR "$PROGRAMFILES\${PRODUCT}"
@@ -141,7 +145,31 @@ Function WaitUntilNotRunning
   !insertmacro WAIT_UNTIL_NOT_RUNNING
 FunctionEnd
 
+; An all-users install writes to Program Files and HKLM, which needs an
+; elevated installer. MultiUser.nsh's own refusal shows an English box
+; even in a silent run; this one is translated, silent under /S, and ends
+; with ERROR_ELEVATION_REQUIRED (740), which deployment tools understand.
+!macro REFUSE_ALL_USERS_UNLESS_ADMIN
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/AllUsers" $1
+  ${IfNot} ${Errors}
+    UserInfo::GetAccountType
+    Pop $1
+    ${If} $1 != "Admin"
+    ${AndIf} $1 != "Power"
+      MessageBox MB_OK|MB_ICONSTOP "$(TAVRIX_ALL_USERS_NEEDS_ADMIN)" /SD IDOK
+      SetErrorLevel 740
+      Quit
+    ${EndIf}
+  ${EndIf}
+!macroend
+
 Function .onInit
+  !insertmacro REFUSE_ALL_USERS_UNLESS_ADMIN
+  ; The script sets no InstallDir, so $INSTDIR holds a folder here only
+  ; when /D gave one.
+  StrCpy $FolderGiven $INSTDIR
   !insertmacro MULTIUSER_INIT
 FunctionEnd
 
@@ -177,6 +205,17 @@ Function un.onInit
   !insertmacro MULTIUSER_UNINIT
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 == $INSTDIR
+    ; Removing an all-users install needs an elevated uninstaller, and
+    ; Settings starts it unelevated: start it again through Windows'
+    ; consent prompt, with the same arguments.
+    UserInfo::GetAccountType
+    Pop $1
+    ${If} $1 != "Admin"
+    ${AndIf} $1 != "Power"
+      ${GetParameters} $2
+      ExecShell "runas" "$EXEPATH" "$2"
+      Quit
+    ${EndIf}
     Call un.MultiUser.InstallMode.AllUsers
   ${EndIf}
 FunctionEnd
