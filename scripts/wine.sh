@@ -153,7 +153,7 @@ tavrix_wine_start() {
       "$tavrix_wine_server" -p
       "$tavrix_wine_loader64" cmd /c exit 0
     ) || return 1
-    tavrix_wine_started+=("$prefix")
+    tavrix_wine_started+=("$(cd "$prefix" && pwd)")
   done
   [ -n "$(trap -p EXIT)" ] || trap tavrix_wine_stop_all EXIT
 }
