@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "stats/error_description.hpp"
 #include "stats/errors.hpp"
 #include "win/application_window.hpp"
@@ -25,10 +27,19 @@ std::wstring moduleFileName() {
 void showErrorBox(const std::wstring& caption, const std::wstring& text) {
   const HWND active = GetActiveWindow();
   const HWND focus = GetFocus();
-  const std::vector<HWND> disabled = disableThreadWindows();
-  MessageBoxW(applicationWindow(), text.c_str(), caption.c_str(), MB_OK | MB_ICONHAND);
+  // The box is owned by the active window, which it disables and, before it
+  // goes, enables again: the system then gives the activation back to it.
+  // Every other window of the program is disabled here.
+  const HWND owner = active ? active : applicationWindow();
+  std::vector<HWND> disabled = disableThreadWindows();
+  const auto ownerAt = std::find(disabled.begin(), disabled.end(), owner);
+  if (ownerAt != disabled.end()) {
+    EnableWindow(owner, TRUE);
+    disabled.erase(ownerAt);
+  }
+  MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONHAND);
   enableWindows(disabled);
-  if (active && IsWindow(active)) SetActiveWindow(active);
+  if (active && IsWindow(active) && GetActiveWindow() != active) SetActiveWindow(active);
   if (focus && IsWindow(focus)) SetFocus(focus);
 }
 

@@ -7,6 +7,7 @@
 //   window_probe prompt TITLE            waits for a value prompt, prints its properties
 //   window_probe geometry                the main window's controls in its client area
 //   window_probe state                   the main and application windows' states
+//   window_probe focus                   the control that has the keyboard focus
 //   window_probe close                   posts a close request to the main window
 //   window_probe end-session             tells the main window the session ends
 //   window_probe accessible              the controls' accessible names and descriptions
@@ -83,16 +84,21 @@ HWND waitFor(const std::wstring& cls, const std::wstring& title) {
   return nullptr;
 }
 
-// The main window, visible or not.
+// The main window, visible or not; null when there is none.
+HWND findMainWindow() {
+  HWND window = nullptr;
+  while ((window = FindWindowExW(nullptr, window, L"TForm1", nullptr))) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (!gProcess || process == gProcess) return window;
+  }
+  return nullptr;
+}
+
 HWND mainWindow() {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < kTimeoutMs) {
-    HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, L"TForm1", nullptr))) {
-      DWORD process = 0;
-      GetWindowThreadProcessId(window, &process);
-      if (!gProcess || process == gProcess) return window;
-    }
+    if (const HWND window = findMainWindow()) return window;
     Sleep(20);
   }
   return nullptr;
@@ -166,7 +172,7 @@ int box(const std::wstring& title) {
     if (!shown.empty()) std::printf("%s\n", utf8(shown).c_str());
   }
   // Every other window of the program is disabled while the box shows.
-  const HWND form = mainWindow();
+  const HWND form = findMainWindow();
   std::printf("main window enabled=%d\n", form && IsWindowEnabled(form) ? 1 : 0);
   return 0;
 }
@@ -258,6 +264,16 @@ int wmain(int argc, wchar_t* argv[]) {
   }
   if (command == L"state") {
     printState(form);
+    return 0;
+  }
+  if (command == L"focus") {
+    GUITHREADINFO thread{sizeof thread, 0, {}, {}, {}, {}, {}, {}, {}};
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread);
+    const HWND focus = thread.hwndFocus;
+    if (argc > 2) std::printf("active %s\n", utf8(text(thread.hwndActive)).c_str());
+    std::printf("%s\n", !focus                                ? "none"
+                        : className(focus) == L"Edit" && GetParent(focus) == form ? "Memo1"
+                                                                : utf8(text(focus)).c_str());
     return 0;
   }
   if (command == L"close") return PostMessageW(form, WM_CLOSE, 0, 0) ? 0 : 1;
