@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # Builds the Windows installer and the portable zip of one target from its
 # MinGW build:
-#   make_packages.sh VERSION x64|x86 OUT_DIR TAVRIX_EXE TAVRIX_BATCH_EXE
+#   make_packages.sh VERSION x64|x86 OUT_DIR TAVRIX_EXE TAVRIX_BATCH_EXE [ICON]
 # writes OUT_DIR/tavrix-VERSION-setup-ARCH.exe and
-# OUT_DIR/tavrix-VERSION-portable-ARCH.zip. The files inside carry the time
-# SOURCE_DATE_EPOCH (else the last commit's, else 1980-01-01), so the same
-# sources give the same zip byte for byte.
+# OUT_DIR/tavrix-VERSION-portable-ARCH.zip. ICON, the program's icon group as
+# a .ico file, becomes the installer's and the uninstaller's icon (else
+# NSIS's own). The files inside carry the time SOURCE_DATE_EPOCH (else the
+# last commit's, else 1980-01-01), so the same sources give the same zip and
+# installer byte for byte.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-if [ $# -ne 5 ]; then
-  echo "usage: $0 VERSION x64|x86 OUT_DIR TAVRIX_EXE TAVRIX_BATCH_EXE" >&2
+if [ $# -lt 5 ] || [ $# -gt 6 ]; then
+  echo "usage: $0 VERSION x64|x86 OUT_DIR TAVRIX_EXE TAVRIX_BATCH_EXE [ICON]" >&2
   exit 2
 fi
-version=$1 arch=$2 out=$3 gui=$4 batch=$5
+version=$1 arch=$2 out=$3 gui=$4 batch=$5 icon=${6:-}
 case "$arch" in x64 | x86) ;; *) echo "$0: ARCH must be x64 or x86" >&2; exit 2 ;; esac
 
 stamp=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)}
@@ -36,7 +38,7 @@ setup="$out/tavrix-$version-setup-$arch.exe"
 start=$(date +%s%N)
 # -INPUTCHARSET: the scripts are UTF-8; -V2: warnings and errors only.
 makensis -V2 -INPUTCHARSET UTF8 -WX \
-  "-DVERSION=$version" "-DARCH=$arch" "-DSTAGE=$stage" "-DOUTFILE=$setup" \
+  "-DVERSION=$version" "-DARCH=$arch" "-DSTAGE=$stage" "-DOUTFILE=$setup" ${icon:+"-DICON=$icon"} \
   "$here/tavrix.nsi"
 echo "makensis $arch: $((($(date +%s%N) - start) / 1000000)) ms, $(stat -c %s "$setup") bytes"
 

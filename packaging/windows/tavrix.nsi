@@ -5,6 +5,8 @@
 ;   STAGE    the folder holding tavrix.exe, tavrix-batch.exe, LICENSE.txt and
 ;            README.txt
 ;   OUTFILE  the installer to write
+;   ICON     (optional) the program's icon group, for the installer's and
+;            the uninstaller's icon
 ; It installs for the current user by default (no administrator rights
 ; needed), or for all users with /AllUsers; /CurrentUser, /S (silent) and
 ; /D=FOLDER (last on the command line) work as in every NSIS installer.
@@ -61,6 +63,10 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "MIT License"
 !include LogicLib.nsh
 !include FileFunc.nsh
 
+!ifdef ICON
+  !define MUI_ICON "${ICON}"
+  !define MUI_UNICON "${ICON}"
+!endif
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tavrix.exe"
 !define MUI_FINISHPAGE_NOAUTOCLOSE

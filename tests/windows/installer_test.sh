@@ -12,7 +12,8 @@
 # that leave no file and no registry key. The x86 installer runs under
 # qemu-i386 at about a minute a process, so it does one all-users install
 # and one uninstall, beside the x64 steps. A fresh prefix in
-# BUILD/installer-test each time.
+# TAVRIX_WINE_PREFIXES/installer-test (else BUILD/installer-test) each time.
+# The window program runs on Wine's null display driver: no X server.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/wine.sh"
@@ -22,7 +23,8 @@ build32=${TAVRIX_WIN32_BUILD:+$(cd "$TAVRIX_WIN32_BUILD" && pwd)}
 version=$(sed -n 's/^project(Tavrix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 setup64="$build64/packaging/tavrix-$version-setup-x64.exe"
 setup32=${build32:+$build32/packaging/tavrix-$version-setup-x86.exe}
-work="$build64/installer-test"
+work="${TAVRIX_WINE_PREFIXES:-$build64}/installer-test"
+probe="$build64/tests/windows/window_probe.exe"
 failures=0
 step_start=$SECONDS
 
@@ -46,6 +48,7 @@ rm -rf "$work"
 mkdir -p "$work"
 prefix=$(tavrix_wine_prefix "$work" C.UTF-8) || { echo "FAIL no Wine prefix"; exit 1; }
 tavrix_wine_start "$prefix"
+tavrix_wine64 "$prefix" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
 c="$prefix/drive_c"
 user_programs="$c/users/$(id -un)/AppData/Local/Programs"
 user_menu="$c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
@@ -86,7 +89,7 @@ check_files() {  # name, unix folder, build folder
   check "$1: files" "LICENSE.txt README.txt tavrix-batch.exe tavrix.exe uninstall.exe" \
     "$(ls "$2" 2>/dev/null | sort | tr '\n' ' ' | sed 's/ $//')"
   cmp -s "$2/tavrix-batch.exe" "$3/batch/tavrix-batch.exe" || fail "$1: tavrix-batch.exe differs"
-  cmp -s "$2/tavrix.exe" "$3/packaging/stage-${4:-x64}/tavrix.exe" || fail "$1: tavrix.exe differs"
+  cmp -s "$2/tavrix.exe" "$3/win/tavrix.exe" || fail "$1: tavrix.exe differs"
 }
 
 # Waits until the uninstaller, which runs from a copy in the temporary
@@ -108,7 +111,7 @@ if [ -n "$setup32" ]; then
     start=$SECONDS
     tavrix_wine32 "$prefix" "$setup32" /S /AllUsers
     check "x86 install status" 0 $?
-    check_files "x86 all users" "$dir32" "$build32" x86
+    check_files "x86 all users" "$dir32" "$build32"
     [ -f "$common_menu/Tavrix (x86).lnk" ] || fail "x86: no Start menu shortcut"
     check_entry "x86 all users" HKLM "$uninstall_key\\Tavrix_x86" 32 "$win32" "$dir32" x86
     check "x86 entry outside the 32-bit view" "" "$(reg_values HKLM "$uninstall_key\\Tavrix_x86" 64)"
@@ -133,7 +136,7 @@ fi
 older="$work/older"
 mkdir -p "$older"
 bash "$root/packaging/windows/make_packages.sh" 0.9.0 x64 "$older" \
-  "$build64/packaging/stage-x64/tavrix.exe" "$build64/batch/tavrix-batch.exe" >/dev/null ||
+  "$build64/win/tavrix.exe" "$build64/batch/tavrix-batch.exe" >/dev/null ||
   fail "could not build the older installer"
 # Into a folder of the user's choice: the upgrade must find it again.
 custom="$c/Tools/Tavrix"
@@ -191,6 +194,19 @@ printf '0\n5\n-1\n' >&8
 exec 8>&-
 wait "$running"
 check "held program's status" 0 $?
+
+# The installed window program starts: its main window shows, it blocks
+# the uninstaller as well, and a close request ends it with status 0.
+tavrix_wine64 "$prefix" "$custom/tavrix.exe" &
+running=$!
+tavrix_wine64 "$prefix" "$probe" wait TForm1 Form1 >/dev/null
+check "installed tavrix.exe shows its window" 0 $?
+tavrix_wine64 "$prefix" "$custom/uninstall.exe" /S "_?=C:\\Tools\\Tavrix"
+check "uninstall while the window program runs: status" 2 $?
+tavrix_wine64 "$prefix" "$probe" close >/dev/null
+wait "$running"
+check "installed tavrix.exe status after close" 0 $?
+check_files "window program closed" "$custom" "$build64"
 step_done "the installed programs run, a running one blocks"
 
 # --- x64 uninstall for the current user ------------------------------------
