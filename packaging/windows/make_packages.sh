@@ -18,6 +18,10 @@ if [ $# -lt 5 ] || [ $# -gt 6 ]; then
 fi
 version=$1 arch=$2 out=$3 gui=$4 batch=$5 icon=${6:-}
 case "$arch" in x64 | x86) ;; *) echo "$0: ARCH must be x64 or x86" >&2; exit 2 ;; esac
+# makensis reads its files from the script's folder: every path absolute.
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+[ -z "$icon" ] || icon=$(realpath "$icon")
 
 stamp=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)}
 stage="$out/stage-$arch"

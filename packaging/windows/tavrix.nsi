@@ -209,8 +209,15 @@ SectionEnd
 ; when the machine-wide entry names its folder, else the current user.
 Function un.onInit
   !insertmacro MULTIUSER_UNINIT
+  ; The folders compared in their short forms: the uninstaller may have been
+  ; started through either.
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} $0 == $INSTDIR
+  ${If} $0 != ""
+    GetFullPathName /SHORT $0 $0
+  ${EndIf}
+  GetFullPathName /SHORT $1 $INSTDIR
+  ${If} $0 != ""
+  ${AndIf} $0 == $1
     ; Removing an all-users install needs an elevated uninstaller, and
     ; Settings starts it unelevated: start it again through Windows'
     ; consent prompt, with the same arguments.

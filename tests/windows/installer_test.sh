@@ -118,9 +118,13 @@ if [ -n "$setup32" ]; then
     echo "installer test: x86 install took $((SECONDS - start)) s"
     # One process: _?= makes the uninstaller run where it is instead of
     # starting its copy in the temporary folder (a second minute); it then
-    # cannot remove itself, which the x64 uninstalls show it does.
+    # cannot remove itself, which the x64 uninstalls show it does. _?= takes
+    # no quotes, and Wine quotes an argument with spaces: the folder's short
+    # name has none.
     start=$SECONDS
-    tavrix_wine32 "$prefix" "$dir32/uninstall.exe" /S "_?=$win32"
+    printf '@for %%%%I in ("%s") do @echo %%%%~sI\r\n' "$win32" >"$work/short-name.cmd"
+    short32=$(tavrix_wine64 "$prefix" cmd /c "$(winepath_of "$work/short-name.cmd")" | tr -d '\r')
+    tavrix_wine32 "$prefix" "$dir32/uninstall.exe" /S "_?=$short32"
     check "x86 uninstall status" 0 $?
     check "x86 after uninstall" "uninstall.exe" "$(ls "$dir32")"
     [ -e "$common_menu/Tavrix (x86).lnk" ] && fail "x86: shortcut left"
