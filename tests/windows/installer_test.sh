@@ -40,9 +40,17 @@ step_done() {
   step_start=$SECONDS
 }
 
+# The installers are part of each build once makensis is there; a build
+# configured before it was installed learns of it when configured again.
+tavrix_install_missing nsis python3
+for build in "$build64" ${build32:+"$build32"}; do
+  cmake "$build" >/dev/null && cmake --build "$build" --target windows_packages >/dev/null ||
+    { echo "FAIL could not build the installer in $build"; exit 1; }
+done
 for f in "$setup64" ${setup32:+"$setup32"}; do
   [ -f "$f" ] || { echo "FAIL no installer $f"; exit 1; }
 done
+step_done "the installers"
 
 rm -rf "$work"
 mkdir -p "$work"
