@@ -97,7 +97,7 @@ ctest --test-dir "$win64" --output-on-failure --timeout 3600 -V -R '^same_output
 stage_done "x86-64: comparing the batch driver's output with build-cross-host's"
 # Three processes: the core's tests, --version, and the comparison's two runners.
 ctest --test-dir "$win32" --output-on-failure --timeout 3600 -j 2 -V |
-  grep -E '^[0-9]+: (same output|[0-9]+ passed|\[  (PASSED|FAILED) |tavrix-batch)|tests passed|Failed|FAILED'
+  grep -E '^[0-9]+: (same output|[0-9]+ (passed|failed)|DIFFERENT|  |the |\[  (PASSED|FAILED) |tavrix-batch)|tests passed|Failed|FAILED'
 stage_done "i686: the core's tests, --version and the comparison under qemu-i386 and Wine"
 
 # --- Tests of the Windows programs beyond the core ---------------------------
