@@ -5,11 +5,11 @@
 #
 #   TAVRIX_WIN64_BUILD=build-win64 TAVRIX_WIN32_BUILD=build-win32 installer_test.sh
 #
-# The build folders hold packaging/tavrix-VERSION-setup-ARCH.exe. The x64
-# installer goes through every path: current user and all users, the
-# installed programs run, an upgrade from an older version and one over
-# itself, a running program that blocks the uninstaller, and uninstalls
-# that leave no file and no registry key. The x86 installer runs under
+# It first brings each build's packaging/tavrix-VERSION-setup-ARCH.exe up
+# to date. The x64 installer goes through every path: current user and all
+# users, the installed programs run, an upgrade from an older version and
+# one over itself, a running program that blocks the installer and the
+# uninstaller, and uninstalls that leave no file and no registry key. The x86 installer runs under
 # qemu-i386 at about a minute a process, so it does one all-users install
 # and one uninstall, beside the x64 steps. A fresh prefix in
 # TAVRIX_WINE_PREFIXES/installer-test (else BUILD/installer-test) each time.
@@ -216,6 +216,11 @@ check "installed tavrix.exe shows its window" 0 $?
 tavrix_wine64 "$prefix" "$custom/uninstall.exe" /S "_?=C:\\Tools\\Tavrix"
 check "uninstall while the window program runs: status" 2 $?
 tavrix_wine64 "$prefix" "$probe" close >/dev/null
+for i in $(seq 200); do  # a program that does not close is ended after 20 s
+  kill -0 "$running" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$running" 2>/dev/null && fail "installed tavrix.exe did not end on a close request"
 wait "$running"
 check "installed tavrix.exe status after close" 0 $?
 check_files "window program closed" "$custom" "$build64"

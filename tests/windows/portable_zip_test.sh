@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the portable zips and the installers of the Windows builds without
 # Wine: what the zip holds, byte for byte, and that making the packages
-# again from copies of the programs with other file times, under another
-# umask and time zone, gives the same zip and installer.
+# again, with the same time stamp, from copies of the programs with other
+# file times, under another umask and time zone, gives the same zip and
+# installer.
 #
 #   TAVRIX_WIN64_BUILD=build-win64 [TAVRIX_WIN32_BUILD=build-win32] portable_zip_test.sh
 #
@@ -53,13 +54,17 @@ $folder/tavrix.exe True 0 0x20" ] || fail "$arch: zip entries: $listing"
     fail "$arch: README.txt lacks its title line with CR LF"
   grep -q '@VERSION@\|@ARCH@' "$unpacked/README.txt" && fail "$arch: README.txt placeholders left"
 
-  # The same packages again, from copies with other times and modes.
+  # The same packages again, from copies with other times and modes, with
+  # the time the build's zip carries (the last commit's when it was made).
+  local stamp
+  stamp=$(python3 -c 'import calendar, sys, zipfile
+print(calendar.timegm(zipfile.ZipFile(sys.argv[1]).infolist()[0].date_time + (0, 0, 0)))' "$zip")
   local copies="$scratch/$arch/copies"
   mkdir -p "$copies"
   cp "$build/win/tavrix.exe" "$build/batch/tavrix-batch.exe" "$build/win/MAINICON.ico" "$copies/"
   touch -d '2001-02-03 04:05:06' "$copies"/*
   chmod 600 "$copies"/*
-  (umask 077 && TZ=Asia/Tokyo bash "$root/packaging/windows/make_packages.sh" "$version" "$arch" \
+  (umask 077 && TZ=Asia/Tokyo SOURCE_DATE_EPOCH=$stamp bash "$root/packaging/windows/make_packages.sh" "$version" "$arch" \
     "$scratch/$arch/again" "$copies/tavrix.exe" "$copies/tavrix-batch.exe" \
     "$copies/MAINICON.ico" >/dev/null) || fail "$arch: make_packages.sh failed"
   cmp -s "$zip" "$scratch/$arch/again/$(basename "$zip")" || fail "$arch: the zip is not reproducible"
