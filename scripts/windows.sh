@@ -20,9 +20,11 @@
 # (TAVRIX_WINDOWS_32_RUNS generated runs per locale, default 1000) in one
 # process per locale through tests/batch_case_runner.
 #
-# Then every executable tests/windows/*_test.sh, in name order. What such a
-# test gets, and must keep to:
+# Then every executable tests/windows/*_test.sh, in name order, with the
+# x86-64 build folder as its argument. What such a test gets, and must keep
+# to:
 #   TAVRIX_ROOT             the project's root folder
+#   TAVRIX_BATCH            the Linux tavrix-batch, the reference for reports
 #   TAVRIX_WIN64_BUILD      the x86-64 build folder (CMake, Release, tests on)
 #   TAVRIX_WIN32_BUILD      the i686 build folder
 #   TAVRIX_WINE_PREFIXES    the folder of the Wine prefixes; a test that needs
@@ -93,22 +95,23 @@ stage_done "building for i686"
 ctest --test-dir "$win64" --output-on-failure --timeout 600 -j 2 -E '^same_output$'
 stage_done "x86-64: the core's and the batch driver's tests under Wine"
 ctest --test-dir "$win64" --output-on-failure --timeout 3600 -V -R '^same_output$' |
-  grep -E '^[0-9]+: |tests passed'
+  grep -E '^[0-9]+: |^[0-9]+/[0-9]+ Test|tests passed'
 stage_done "x86-64: comparing the batch driver's output with build-cross-host's"
 # Three processes: the core's tests, --version, and the comparison's two runners.
 ctest --test-dir "$win32" --output-on-failure --timeout 3600 -j 2 -V |
-  grep -E '^[0-9]+: (same output|[0-9]+ (passed|failed)|DIFFERENT|  |the |\[  (PASSED|FAILED) |tavrix-batch)|tests passed|Failed|FAILED'
+  grep -E '^[0-9]+: (same output|[0-9]+ (passed|failed)|DIFFERENT|  |the |\[  (PASSED|FAILED) |tavrix-batch)|^[0-9]+/[0-9]+ Test|tests passed|Failed|FAILED'
 stage_done "i686: the core's tests, --version and the comparison under qemu-i386 and Wine"
 
 # --- Tests of the Windows programs beyond the core ---------------------------
-export TAVRIX_ROOT="$root" TAVRIX_WIN64_BUILD="$win64" TAVRIX_WIN32_BUILD="$win32"
+export TAVRIX_ROOT="$root" TAVRIX_BATCH="$reference/batch/tavrix-batch"
+export TAVRIX_WIN64_BUILD="$win64" TAVRIX_WIN32_BUILD="$win32"
 export TAVRIX_WINE_PREFIXES="$prefixes" TAVRIX_WINE_PREFIX="$dot" TAVRIX_WINE_PREFIX_COMMA="$comma"
 export TAVRIX_WIN32_WHOLE_RUNS="${TAVRIX_WIN32_WHOLE_RUNS:-0}"
 failed=0
 for test in "$root"/tests/windows/*_test.sh; do
   [ -x "$test" ] || continue
   status=0
-  "$test" || status=$?
+  "$test" "$win64" || status=$?
   case "$status" in
     0) ;;
     77) echo "windows: $(basename "$test") skipped" ;;

@@ -20,10 +20,12 @@
 # started through these functions gets the prefix's locale, WINEDEBUG=-all,
 # and no Mono, Gecko or menu entries in the user's home.
 #
-# Costs measured on a 2-core machine: creating a prefix about 15 s; a 64-bit
-# process with the prefix's server kept up about 0.1 s (without it Wine
-# starts and stops a server for every process); a 32-bit process under
-# qemu-i386 about a minute.
+# Costs measured on a shared 2-core machine: creating a prefix 10-14 s (and
+# about 1.3 GB); a 64-bit process with the prefix's server kept up 0.02-0.1 s
+# (without a server kept up, each process of an idle prefix waits for a new
+# one to start, and under Debian's wineserver wrapper every process does);
+# a 32-bit process under qemu-i386 about 50 s, up to two minutes on a busy
+# machine.
 
 tavrix_wine_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=setup.sh
