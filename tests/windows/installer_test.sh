@@ -12,7 +12,8 @@
 # uninstaller, and uninstalls that leave no file and no registry key. The x86 installer runs under
 # qemu-i386 at about a minute a process, so it does one all-users install
 # and one uninstall, beside the x64 steps. A fresh prefix in
-# TAVRIX_WINE_PREFIXES/installer-test (else BUILD/installer-test) each time.
+# TAVRIX_WINE_PREFIXES/installer-test (else BUILD/installer-test) each time,
+# removed when the test passes.
 # The window program runs on Wine's null display driver: no X server.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -275,4 +276,6 @@ if [ "$failures" -ne 0 ]; then
   echo "installer test: $failures failures"
   exit 1
 fi
+# The prefix (over a gigabyte) is kept only when something failed.
+rm -rf "$work"
 echo "installer test: passed"
