@@ -55,6 +55,7 @@ step_done "the installers"
 
 rm -rf "$work"
 mkdir -p "$work"
+work=$(cd "$work" && pwd)
 prefix=$(tavrix_wine_prefix "$work" C.UTF-8) || { echo "FAIL no Wine prefix"; exit 1; }
 tavrix_wine_start "$prefix"
 tavrix_wine64 "$prefix" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
