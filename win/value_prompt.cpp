@@ -45,10 +45,10 @@ class DialogTemplate {
     addText(caption);
   }
 
-  void control(WORD classAtom, const std::wstring& text, DWORD style, WORD id) {
+  void control(WORD classAtom, const std::wstring& text, DWORD style, WORD id, DWORD exStyle = 0) {
     if (words_.size() % 2) add(WORD{0});  // items start on a DWORD boundary
     add(style | WS_CHILD | WS_VISIBLE);
-    add(DWORD{0});
+    add(exStyle);
     add(WORD{0}), add(WORD{0}), add(WORD{0}), add(WORD{0});
     add(id);
     add(WORD{0xFFFF}), add(classAtom);
@@ -230,7 +230,7 @@ std::string valuePrompt(std::string_view caption, std::string_view prompt,
 
   DialogTemplate dialog(DS_MODALFRAME | DS_3DLOOK | WS_POPUP | WS_CAPTION | WS_SYSMENU, p.caption);
   dialog.control(kStaticAtom, p.prompt, SS_LEFT, kLabelId);
-  dialog.control(kEditAtom, L"", WS_BORDER | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, kEditId);
+  dialog.control(kEditAtom, L"", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, kEditId, WS_EX_CLIENTEDGE);
   dialog.control(kButtonAtom, L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
   dialog.control(kButtonAtom, L"キャンセル", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
 

@@ -11,6 +11,10 @@
 //   window_probe close                   posts a close request to the main window
 //   window_probe end-session             tells the main window the session ends
 //   window_probe accessible              the controls' accessible names and descriptions
+//   window_probe follow N                for the next N value prompts (captions "", "1",
+//                                        "2", ...): prints "ready" once each has the
+//                                        focus in its edit box, then waits until it goes
+//   window_probe set-clipboard FILE      puts the UTF-8 text of FILE into the clipboard
 //   window_probe launch SHOW PROGRAM     starts PROGRAM with show command SHOW, prints
 //                                        the windows' states, closes it, prints its status
 //
@@ -199,6 +203,58 @@ void printAccessible(const char* label, HWND control) {
   accessible->Release();
 }
 
+// Typed-ahead keys would reach whichever prompt has the focus when Wine reads
+// them, so the test types each answer only once its prompt is ready.
+int follow(int count) {
+  for (int k = 0; k < count; ++k) {
+    const std::wstring caption = k == 0 ? std::wstring() : std::to_wstring(k);
+    const DWORD start = GetTickCount();
+    HWND dialog = nullptr;
+    for (;;) {
+      if (GetTickCount() - start > kTimeoutMs) return 1;
+      dialog = find(L"#32770", caption);
+      if (dialog && text(dialog) == caption) {
+        GUITHREADINFO thread{sizeof thread, 0, {}, {}, {}, {}, {}, {}, {}};
+        GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread);
+        if (thread.hwndFocus && GetParent(thread.hwndFocus) == dialog &&
+            className(thread.hwndFocus) == L"Edit")
+          break;
+      }
+      Sleep(10);
+    }
+    std::printf("ready %d\n", k);
+    std::fflush(stdout);
+    while (IsWindow(dialog) && IsWindowVisible(dialog)) {
+      if (GetTickCount() - start > kTimeoutMs) return 1;
+      Sleep(10);
+    }
+  }
+  return 0;
+}
+
+// Through the window system's own clipboard, so that Wine hands it to X
+// itself and takes nothing from X meanwhile.
+int setClipboard(const std::wstring& file) {
+  FILE* in = _wfopen(file.c_str(), L"rb");
+  if (!in) return 1;
+  std::string bytes;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
+  std::fclose(in);
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (static_cast<SIZE_T>(length) + 1) * sizeof(wchar_t));
+  auto* wide = static_cast<wchar_t*>(GlobalLock(memory));
+  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), wide, length);
+  wide[length] = L'\0';
+  GlobalUnlock(memory);
+  if (!OpenClipboard(nullptr)) return 1;
+  EmptyClipboard();
+  const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  CloseClipboard();
+  return set ? 0 : 1;
+}
+
 int launch(int show, const std::wstring& program) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -243,6 +299,8 @@ int wmain(int argc, wchar_t* argv[]) {
   }
   if (command == L"box") return box(arg(2));
   if (command == L"prompt") return prompt(arg(2));
+  if (command == L"follow") return follow(_wtoi(arg(2).c_str()));
+  if (command == L"set-clipboard") return setClipboard(arg(2));
   if (command == L"launch") return launch(_wtoi(arg(2).c_str()), arg(3));
   const HWND form = mainWindow();
   if (!form) return 1;
@@ -271,9 +329,10 @@ int wmain(int argc, wchar_t* argv[]) {
     GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread);
     const HWND focus = thread.hwndFocus;
     if (argc > 2) std::printf("active %s\n", utf8(text(thread.hwndActive)).c_str());
-    std::printf("%s\n", !focus                                ? "none"
-                        : className(focus) == L"Edit" && GetParent(focus) == form ? "Memo1"
-                                                                : utf8(text(focus)).c_str());
+    std::printf("%s\n", !focus ? "none"
+                        : className(focus) == L"Edit" && GetParent(focus) == form
+                            ? "Memo1"
+                            : utf8(text(focus)).c_str());
     return 0;
   }
   if (command == L"close") return PostMessageW(form, WM_CLOSE, 0, 0) ? 0 : 1;

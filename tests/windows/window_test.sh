@@ -136,13 +136,16 @@ start() {
   xdotool windowfocus --sync "$window"
 }
 
-# The exit status of the started program, once it has ended.
-ended_status() {
-  local status=0
-  poll 20 bash -c "! kill -0 $program_pid 2> /dev/null" || { echo timeout; return; }
-  wait "$program_pid" || status=$?
+# Waits for the started program to end and sets `ended` to its exit status
+# ("timeout" when it does not end).
+wait_ended() {
+  ended=0
+  poll 20 bash -c "! kill -0 $program_pid 2> /dev/null" || {
+    ended=timeout
+    return
+  }
+  wait "$program_pid" || ended=$?
   program_pid=
-  echo "$status"
 }
 
 # The key names that type a text.
@@ -165,41 +168,70 @@ keys_of() {
   done
 }
 
-# Types each answer into its prompt and confirms it with Enter, starting
-# with Enter on the focused GO button. The program handles one message at a
-# time, so keys typed ahead reach each prompt once it is open.
+# Presses Enter on the focused GO button, then types each answer into its
+# prompt once the prompt is ready (keys typed ahead would reach whichever
+# prompt has the focus when Wine reads them) and confirms it with Enter.
 run_with_answers() {
-  local keys=(Return) answer
+  xdotool key Return
+  (($# > 0)) || return 0
+  local answer line keys
+  coproc follower { "$wine" "$probe_exe" follow $#; }
   for answer in "$@"; do
-    mapfile -t -O ${#keys[@]} keys < <(keys_of "$answer")
-    keys+=(Return)
+    if ! read -r -t 20 -u "${follower[0]}" line; then
+      fail "no prompt for the answer '$answer'"
+      break
+    fi
+    mapfile -t keys < <(keys_of "$answer")
+    xdotool key --delay 1 "${keys[@]}" Return
   done
-  xdotool key --delay 2 "${keys[@]}"
+  wait "$follower_PID" 2> /dev/null || true
 }
+
+# Waits for the prompt with this caption to be ready for keys.
+await_prompt() { probe prompt "$1" > /dev/null; }
+
+# Waits until the run is over and the focus back on GO.
+focus_is() { [[ $(probe focus) == "$1" ]]; }
+await_go() { poll 20 focus_is GO || fail "the focus did not come back to GO"; }
 
 # The batch driver's report (or its error line) for the same answers.
 batch_report() { printf '%s\n' "$@" | "$batch"; }
 batch_error() { printf '%s\n' "$@" | "$batch" 2>&1 > /dev/null | sed 's/^[A-Za-z]*: //'; }
 
+# Puts a text into the clipboard through Wine and waits until X shows it.
+# (Put there by xclip, Wine would take it over only some time later, and
+# perhaps over a copy made meanwhile.)
+set_clipboard() {
+  printf '%s' "$1" > "$work/clipboard.in"
+  probe set-clipboard "$(winepath_of "$work/clipboard.in")"
+  poll 10 bash -c "xclip -o -selection clipboard 2> /dev/null | cmp -s - '$work/clipboard.in'"
+}
+
 # Reads the whole log through the clipboard: from GO, Shift+Tab to the log,
-# Ctrl+A and Ctrl+C, then Tab back to GO.
+# Ctrl+A and Ctrl+C, then Tab back to GO. Wine hands the text to X
+# asynchronously, so this waits until the clipboard no longer holds what
+# was put there before.
 read_log() {
-  local out=$1
-  xclip -selection clipboard -i < /dev/null
+  local out=$1 sentinel="window test: before the copy"
+  await_go
+  set_clipboard "$sentinel"
   xdotool key --delay 2 shift+Tab ctrl+a ctrl+c
-  poll 10 bash -c "xclip -o -selection clipboard > '$out' 2> /dev/null && [[ -s '$out' ]]" ||
-    echo "window_test: nothing in the clipboard" >&2
+  poll 10 bash -c "xclip -o -selection clipboard > '$out' 2> /dev/null &&
+                   [[ -s '$out' && \$(cat '$out') != '$sentinel' ]]" ||
+    echo "window_test: nothing new in the clipboard; focus: $(probe focus x | tr '\n' ' ')" >&2
   xdotool key Tab
 }
 
 # Waits for the error box captioned $1, checks its text against $2, and
 # dismisses it with Enter.
 check_box() {
-  local caption=$1 expected=$2 what=$3 got
+  local caption=$1 expected=$2 what=$3 focus=${4:-GO} got
   if ! got=$(probe box "$caption"); then
     fail "$what: no error box captioned $caption"
     return
   fi
+  # Without a main window (an error while starting) only the text counts.
+  [[ $focus == none ]] && got=${got%$'\n'main window enabled=?}$'\n'"main window enabled=0"
   if [[ $got == "$expected"$'\n'"main window enabled=0" ]]; then
     pass "$what"
   else
@@ -208,8 +240,8 @@ check_box() {
   xdotool key Return
   probe gone '#32770' "$caption" || fail "$what: the box did not go"
   # The focus is back where it was, on GO.
-  poll 10 bash -c "[[ \$('$wine' '$probe_exe' focus | tr -d '\r') == GO ]]" ||
-    fail "$what: the focus is not back on GO"
+  [[ $focus == none ]] && return
+  poll 10 focus_is GO || fail "$what: the focus is not back on GO"
 }
 
 expected_log=$work/expected.log
@@ -257,6 +289,9 @@ control Button "キャンセル"'
 [[ $prompt == "$expected_prompt" ]] && pass "the lower-bound prompt" ||
   fail "the lower-bound prompt: $prompt"
 xdotool key 1 2
+prompt_shows() { probe prompt "$1" | grep -qF "control Edit \"$2\""; }
+poll 5 prompt_shows '' 12 ||
+  fail "typing into the prompt: $(probe prompt '' | grep Edit)"
 import -window root "$shots/value-prompt.png"
 xdotool key Escape
 check_box Tavrix "$(batch_error '')" "Esc cancels the prompt"
@@ -275,12 +310,15 @@ check_log "several runs into one log"
 # Cancel by the button: Tab from the edit box to OK and on to キャンセル, then
 # Enter; then Space on it, and Alt+F4 on a prompt.
 run_with_answers 0 1 2
+await_prompt 3
 xdotool key Tab Tab Return
 check_box Tavrix "$(batch_error 0 1 2)" "Enter on the cancel button"
 run_with_answers 0
+await_prompt 1
 xdotool key Tab Tab space
 check_box Tavrix "$(batch_error 0)" "Space on the cancel button"
 run_with_answers
+await_prompt ''
 xdotool key alt+F4
 check_box Tavrix "$(batch_error)" "Alt+F4 on a prompt"
 run_with_answers abc
@@ -289,12 +327,14 @@ run_with_answers 10 9.99
 check_box Tavrix "$(batch_error 10 9.99)" "an empty series"
 # Shift+Enter and Ctrl+Enter do not confirm.
 run_with_answers 0 5
+await_prompt 2
 xdotool key shift+Return ctrl+Return Escape
 check_box Tavrix "$(batch_error 0 5)" "Enter with Shift or Ctrl held does nothing"
 check_log "failed runs append nothing"
 
 # Text typed at the end of the log without Enter: the report's empty first
 # line only ends that line.
+await_go
 xdotool key shift+Tab ctrl+End a b c Tab
 printf 'abc' >> "$expected_log"
 run_with_answers 0 5 5 -1
@@ -315,19 +355,22 @@ check_log "typing stops at 255 bytes"
 # Pasted: double-byte characters are cut a whole character at a time (127
 # of them, 254 bytes), then one more byte fits and a second does not. A
 # character outside the BMP counts as one "?".
-printf 'ア%.0s' $(seq 1 200) | xclip -selection clipboard -i
+set_clipboard "$(printf 'ア%.0s' $(seq 1 200))"
 run_with_answers
+await_prompt ''
 xdotool key ctrl+v 1 2 Return
 check_box Tavrix "$(batch_error "$(printf 'ア%.0s' $(seq 1 127))1")" "a paste is cut to 255 bytes"
-printf '😀%.0s' $(seq 1 300) | xclip -selection clipboard -i
+set_clipboard "$(printf '😀%.0s' $(seq 1 300))"
 run_with_answers
+await_prompt ''
 xdotool key 1 ctrl+v Return
 check_box Tavrix "$(batch_error "1$(printf '😀%.0s' $(seq 1 254))")" \
   "a character outside the BMP is one byte"
 
+await_go
 import -window root "$shots/main-window.png"
 xdotool key Tab Return # Close
-[[ $(ended_status) == 0 ]] && pass "Close ends the program with status 0" || fail "Close"
+wait_ended; [[ $ended == 0 ]] && pass "Close ends the program with status 0" || fail "Close"
 echo "96 dpi runs took $((SECONDS - started)) s"
 
 # --- The title from the program file's name; closing with a prompt open -----
@@ -340,14 +383,14 @@ xdotool key Tab
 run_with_answers abc
 check_box Stats "$(batch_error abc)" "the error box is captioned Stats"
 run_with_answers 0 1
-probe prompt 2 > /dev/null
+await_prompt 2
 probe close
-[[ $(ended_status) == 0 ]] && pass "a close request with a prompt open ends with status 0" ||
+wait_ended; [[ $ended == 0 ]] && pass "a close request with a prompt open ends with status 0" ||
   fail "close with a prompt open"
 
 start
 probe end-session > /dev/null
-[[ $(ended_status) == 0 ]] && pass "the end of the session ends the program" ||
+wait_ended; [[ $ended == 0 ]] && pass "the end of the session ends the program" ||
   fail "end of session"
 
 # The show command the program is started with.
@@ -362,8 +405,8 @@ launched=$(probe launch 7 "$(winepath_of "$program")")
 "$wine" "$startup_failure" > /dev/null 2>&1 &
 program_pid=$!
 check_box "Application Error" "Exception EConvertError in module startup_failure.exe while starting.
-'x' is not a valid floating point value." "a start-up error" 2> /dev/null || true
-[[ $(ended_status) == 1 ]] && pass "a start-up error ends with status 1" || fail "start-up status"
+'x' is not a valid floating point value." "a start-up error" none
+wait_ended; [[ $ended == 1 ]] && pass "a start-up error ends with status 1" || fail "start-up status"
 echo "title, closing and start-up checks took $((SECONDS - started)) s"
 
 # --- 144 dpi ----------------------------------------------------------------
@@ -381,8 +424,9 @@ run_with_answers 0 1 2 2 -1
 batch_report 0 1 2 2 -1 >> "$expected_log"
 check_log "a whole run at 144 dpi"
 import -window root "$shots/main-window-144dpi.png"
+await_go
 xdotool key Tab Return
-[[ $(ended_status) == 0 ]] && pass "Close, reached by Tab, at 144 dpi" || fail "Close at 144 dpi"
+wait_ended; [[ $ended == 0 ]] && pass "Close, reached by Tab, at 144 dpi" || fail "Close at 144 dpi"
 echo "144 dpi checks took $((SECONDS - started)) s"
 
 echo "accessibility as Wine exposes it:"
@@ -390,7 +434,7 @@ set_dpi 96
 start
 probe accessible
 probe close
-ended_status > /dev/null
+wait_ended
 
 ((failures == 0)) && echo "all window checks passed" || echo "$failures window checks failed"
 exit $((failures > 0))
