@@ -52,8 +52,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "MIT License"
 
 ; MultiUser.nsh: the mode comes from the command line, the current user
 ; when none is given. The installer asks for no elevation: an all-users
-; install is started from an administrator's prompt (or elevates itself,
-; below).
+; install is started from an administrator's prompt (without one it is
+; refused, below); the uninstaller of an all-users install elevates itself.
 !define MULTIUSER_EXECUTIONLEVEL Standard
 !define MULTIUSER_INSTALLMODE_COMMANDLINE
 !define MULTIUSER_INSTALLMODE_FUNCTION ChooseFolder
@@ -86,9 +86,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "MIT License"
 !include "strings-ja.nsh"
 
 ; The folder given with /D on the command line, else the one for the mode
-; MultiUser.nsh has chosen: an earlier install's
-; folder when there is one (so installing again upgrades in place), else
-; the per-user program folder or Program Files.
+; MultiUser.nsh has chosen: an earlier install's folder when there is one
+; (so installing again upgrades in place), else the per-user program folder
+; or Program Files.
 Var FolderGiven
 !macro CHOOSE_FOLDER
   ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
