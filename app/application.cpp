@@ -1,15 +1,16 @@
 #include "app/application.hpp"
 
-#include "app/application_title.hpp"
 #include "app/main_icon.hpp"
 #include "app/qt_translation.hpp"
+#include "frontend/application_title.hpp"
 #include "stats/number_text.hpp"
 #include "ui/cp932_text.hpp"
 
 namespace tavrix::app {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-  const std::string title = applicationTitle(ui::toCp932(QCoreApplication::applicationFilePath()));
+  const std::string title =
+      frontend::applicationTitle(ui::toCp932(QCoreApplication::applicationFilePath()));
   // The name is the X11 window class too; applicationDisplayName stays unset,
   // or Qt would add it to every window title.
   setApplicationName(ui::fromCp932(title));

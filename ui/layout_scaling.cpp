@@ -1,31 +1,11 @@
 #include "ui/layout_scaling.hpp"
 
-#include <cstdint>
-
 namespace tavrix::ui {
 
-int mulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  const std::int64_t product = std::int64_t{a} * b;
-  const std::int64_t magnitude = (product < 0 ? -product : product);
-  const std::int64_t divisor = (c < 0 ? -std::int64_t{c} : c);
-  const std::int64_t rounded = (magnitude + divisor / 2) / divisor;
-  const bool negative = (product < 0) != (c < 0);
-  return static_cast<int>(negative ? -rounded : rounded);
-}
-
-int scaledFontHeight(int dpi) {
-  return dpi == kDesignDpi ? kDesignFontHeight : mulDiv(kDesignFontHeight, dpi, kDesignDpi);
-}
-
 QRect scaledGeometry(const QRect& designed, int textHeight) {
-  if (textHeight == kDesignTextHeight) return designed;
-  const auto scale = [textHeight](int edge) { return mulDiv(edge, textHeight, kDesignTextHeight); };
-  const int left = scale(designed.x());
-  const int top = scale(designed.y());
-  const int right = scale(designed.x() + designed.width());
-  const int bottom = scale(designed.y() + designed.height());
-  return QRect(left, top, right - left, bottom - top);
+  const frontend::Rect scaled = frontend::scaledGeometry(
+      {designed.x(), designed.y(), designed.width(), designed.height()}, textHeight);
+  return QRect(scaled.left, scaled.top, scaled.width, scaled.height);
 }
 
 }  // namespace tavrix::ui

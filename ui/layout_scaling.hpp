@@ -1,27 +1,19 @@
-// The windows are laid out for a 96-dpi screen and a font whose "0" is 12
-// pixels high. These pure functions scale that layout to the screen and the
-// font actually obtained.
+// The layout scaling of the window programs, for Qt's rectangles.
 #pragma once
 
 #include <QRect>
 
+#include "frontend/layout_scaling.hpp"
+
 namespace tavrix::ui {
 
-inline constexpr int kDesignDpi = 96;
-inline constexpr int kDesignFontHeight = -12;  // negative: character height in pixels
-inline constexpr int kDesignTextHeight = 12;   // height of the text "0" at 96 dpi
+using frontend::kDesignDpi;
+using frontend::kDesignFontHeight;
+using frontend::kDesignTextHeight;
+using frontend::mulDiv;
+using frontend::scaledFontHeight;
 
-// a * b / c computed in 64 bits and rounded to the nearest integer, halves
-// away from zero; -1 when c is 0. The rounding the layout was made with.
-int mulDiv(int a, int b, int c);
-
-// The window font's height (negative, like kDesignFontHeight) on a screen of
-// the given logical dpi.
-int scaledFontHeight(int dpi);
-
-// A control's designed rectangle for a font whose "0" is textHeight pixels
-// high: every edge is scaled by textHeight / 12, and width and height are the
-// differences of the scaled edges, so neighbouring controls stay flush.
+// frontend::scaledGeometry on a QRect.
 QRect scaledGeometry(const QRect& designed, int textHeight);
 
 }  // namespace tavrix::ui

@@ -1,8 +1,8 @@
-#include "app/application_title.hpp"
+#include "frontend/application_title.hpp"
 
 #include "stats/cp932_codec.hpp"
 
-namespace tavrix::app {
+namespace tavrix::frontend {
 namespace {
 
 char toUpperAscii(char c) {
@@ -13,12 +13,28 @@ char toLowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Where the file name starts: after the last "/" or "\" that is a character
+// of its own. "\" (0x5C) can be the second byte of a double-byte character
+// (ソ is 83 5C), so the path is read forwards, a character at a time.
+std::size_t fileNameStart(std::string_view path) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < path.size();) {
+    const auto b = static_cast<unsigned char>(path[i]);
+    if (cp932::isLeadByte(b) && i + 1 < path.size()) {
+      i += 2;
+      continue;
+    }
+    ++i;
+    if (b == '/' || b == '\\') start = i;
+  }
+  return start;
+}
+
 }  // namespace
 
 std::string applicationTitle(std::string_view programPath) {
-  // Neither "/" nor "." can be the second byte of a double-byte character,
-  // so a byte search finds them.
-  std::string_view name = programPath.substr(programPath.rfind('/') + 1);
+  std::string_view name = programPath.substr(fileNameStart(programPath));
+  // "." is never the second byte of a double-byte character.
   name = name.substr(0, name.find('.'));
 
   std::string title;
@@ -37,4 +53,4 @@ std::string applicationTitle(std::string_view programPath) {
   return title;
 }
 
-}  // namespace tavrix::app
+}  // namespace tavrix::frontend

@@ -1,0 +1,355 @@
+// Finds the window program's windows and reads or prods them, for the window
+// test; prints UTF-8 with LF line ends.
+//
+//   window_probe wait CLASS TITLE        until such a window is visible
+//   window_probe gone CLASS TITLE        until no such window is visible
+//   window_probe box TITLE               waits for a message box, prints its text
+//   window_probe prompt TITLE            waits for a value prompt, prints its properties
+//   window_probe geometry                the main window's controls in its client area
+//   window_probe state                   the main and application windows' states
+//   window_probe focus                   the control that has the keyboard focus
+//   window_probe close                   posts a close request to the main window
+//   window_probe end-session             tells the main window the session ends
+//   window_probe accessible              the controls' accessible names and descriptions
+//   window_probe follow N                for the next N value prompts (captions "", "1",
+//                                        "2", ...): prints "ready" once each has the
+//                                        focus in its edit box, then waits until it goes
+//   window_probe set-clipboard FILE      puts the UTF-8 text of FILE into the clipboard
+//   window_probe launch SHOW PROGRAM     starts PROGRAM with show command SHOW, prints
+//                                        the windows' states, closes it, prints its status
+//
+// CLASS "#32770" is a dialog, "TForm1" the main window. Waits give up after
+// 20 seconds with status 1.
+#include <oleacc.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kTimeoutMs = 20000;
+DWORD gProcess = 0;  // only windows of this process, when set
+
+std::string utf8(const std::wstring& wide) {
+  std::string out;
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    if (wide[i] == L'\r') continue;
+    char buffer[8];
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, &wide[i], 1, buffer, sizeof buffer, nullptr, nullptr);
+    out.append(buffer, n > 0 ? n : 0);
+  }
+  return out;
+}
+
+std::wstring text(HWND window) {
+  wchar_t buffer[4096] = {};
+  GetWindowTextW(window, buffer, 4096);
+  return buffer;
+}
+
+std::wstring className(HWND window) {
+  wchar_t buffer[256] = {};
+  GetClassNameW(window, buffer, 256);
+  return buffer;
+}
+
+struct Search {
+  std::wstring cls, title;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK match(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<Search*>(data);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (gProcess && process != gProcess) return TRUE;
+  if (!IsWindowVisible(window) || className(window) != search->cls) return TRUE;
+  if (!search->title.empty() && text(window) != search->title) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+HWND find(const std::wstring& cls, const std::wstring& title) {
+  Search search{cls, title};
+  EnumWindows(match, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND waitFor(const std::wstring& cls, const std::wstring& title) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < kTimeoutMs) {
+    if (const HWND window = find(cls, title)) return window;
+    Sleep(20);
+  }
+  return nullptr;
+}
+
+// The main window, visible or not; null when there is none.
+HWND findMainWindow() {
+  HWND window = nullptr;
+  while ((window = FindWindowExW(nullptr, window, L"TForm1", nullptr))) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (!gProcess || process == gProcess) return window;
+  }
+  return nullptr;
+}
+
+HWND mainWindow() {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < kTimeoutMs) {
+    if (const HWND window = findMainWindow()) return window;
+    Sleep(20);
+  }
+  return nullptr;
+}
+
+std::vector<HWND> children(HWND parent) {
+  std::vector<HWND> found;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    found.push_back(child);
+  return found;
+}
+
+void printRect(const char* name, HWND control, HWND parent) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  std::printf("%s %ld %ld %ld %ld\n", name, r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void printState(HWND form) {
+  const HWND owner = GetWindow(form, GW_OWNER);
+  std::printf("form visible=%d zoomed=%d iconic=%d\n", IsWindowVisible(form) ? 1 : 0,
+              IsZoomed(form) ? 1 : 0, IsIconic(form) ? 1 : 0);
+  std::printf("application title=%s visible=%d iconic=%d owner=%d\n", utf8(text(owner)).c_str(),
+              IsWindowVisible(owner) ? 1 : 0, IsIconic(owner) ? 1 : 0,
+              GetWindow(owner, GW_OWNER) != nullptr ? 1 : 0);
+}
+
+int prompt(const std::wstring& title) {
+  const HWND dialog = waitFor(L"#32770", title);
+  if (!dialog) return 1;
+  const LONG style = GetWindowLongW(dialog, GWL_STYLE);
+  const LONG exStyle = GetWindowLongW(dialog, GWL_EXSTYLE);
+  const HWND owner = GetWindow(dialog, GW_OWNER);
+  RECT outer;
+  GetWindowRect(dialog, &outer);
+  MONITORINFO monitor{sizeof monitor, {}, {}, 0};
+  GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  const long offX = (outer.left + outer.right) - (work.left + work.right);
+  const long offY = (outer.top + outer.bottom) - (work.top + work.bottom);
+  GUITHREADINFO thread{sizeof thread, 0, {}, {}, {}, {}, {}, {}, {}};
+  GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread);
+  std::printf("owner=%s owner-enabled=%d\n", utf8(className(owner)).c_str(),
+              IsWindowEnabled(owner) ? 1 : 0);
+  std::printf("minimize-box=%d maximize-box=%d sizable=%d modal-frame=%d app-window=%d\n",
+              (style & WS_MINIMIZEBOX) ? 1 : 0, (style & WS_MAXIMIZEBOX) ? 1 : 0,
+              (style & WS_THICKFRAME) ? 1 : 0, (exStyle & WS_EX_DLGMODALFRAME) ? 1 : 0,
+              (exStyle & WS_EX_APPWINDOW) ? 1 : 0);
+  std::printf("centred=%d\n", (labs(offX) <= 1 && labs(offY) <= 1) ? 1 : 0);
+  for (const HWND child : children(dialog)) {
+    const std::wstring cls = className(child);
+    std::printf("control %s \"%s\"%s\n", utf8(cls).c_str(), utf8(text(child)).c_str(),
+                child == thread.hwndFocus ? " focused" : "");
+    if (child == thread.hwndFocus && cls == L"Edit") {
+      DWORD from = 0, to = 0;
+      SendMessageW(child, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                   reinterpret_cast<LPARAM>(&to));
+      std::printf("selection %lu %lu of %d\n", from, to, GetWindowTextLengthW(child));
+    }
+  }
+  return 0;
+}
+
+int box(const std::wstring& title) {
+  const HWND dialog = waitFor(L"#32770", title);
+  if (!dialog) return 1;
+  for (const HWND child : children(dialog)) {
+    if (className(child) != L"Static") continue;
+    const std::wstring shown = text(child);
+    if (!shown.empty()) std::printf("%s\n", utf8(shown).c_str());
+  }
+  // Every other window of the program is disabled while the box shows.
+  const HWND form = findMainWindow();
+  std::printf("main window enabled=%d\n", form && IsWindowEnabled(form) ? 1 : 0);
+  return 0;
+}
+
+void printAccessible(const char* label, HWND control) {
+  IAccessible* accessible = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                        reinterpret_cast<void**>(&accessible)))) {
+    std::printf("%s unavailable\n", label);
+    return;
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr, description = nullptr;
+  const HRESULT hasName = accessible->get_accName(self, &name);
+  const HRESULT hasDescription = accessible->get_accDescription(self, &description);
+  std::printf("%s name=%s description=%s\n", label,
+              SUCCEEDED(hasName) && name ? utf8(name).c_str() : "(none)",
+              SUCCEEDED(hasDescription) && description ? utf8(description).c_str() : "(none)");
+  SysFreeString(name);
+  SysFreeString(description);
+  accessible->Release();
+}
+
+// Typed-ahead keys would reach whichever prompt has the focus when Wine reads
+// them, so the test types each answer only once its prompt is ready.
+int follow(int count) {
+  for (int k = 0; k < count; ++k) {
+    const std::wstring caption = k == 0 ? std::wstring() : std::to_wstring(k);
+    const DWORD start = GetTickCount();
+    HWND dialog = nullptr;
+    for (;;) {
+      if (GetTickCount() - start > kTimeoutMs) return 1;
+      dialog = find(L"#32770", caption);
+      if (dialog && text(dialog) == caption) {
+        GUITHREADINFO thread{sizeof thread, 0, {}, {}, {}, {}, {}, {}, {}};
+        GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread);
+        if (thread.hwndFocus && GetParent(thread.hwndFocus) == dialog &&
+            className(thread.hwndFocus) == L"Edit")
+          break;
+      }
+      Sleep(10);
+    }
+    std::printf("ready %d\n", k);
+    std::fflush(stdout);
+    while (IsWindow(dialog) && IsWindowVisible(dialog)) {
+      if (GetTickCount() - start > kTimeoutMs) return 1;
+      Sleep(10);
+    }
+  }
+  return 0;
+}
+
+// Through the window system's own clipboard, so that Wine hands it to X
+// itself and takes nothing from X meanwhile.
+int setClipboard(const std::wstring& file) {
+  FILE* in = _wfopen(file.c_str(), L"rb");
+  if (!in) return 1;
+  std::string bytes;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
+  std::fclose(in);
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (static_cast<SIZE_T>(length) + 1) * sizeof(wchar_t));
+  auto* wide = static_cast<wchar_t*>(GlobalLock(memory));
+  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), wide, length);
+  wide[length] = L'\0';
+  GlobalUnlock(memory);
+  if (!OpenClipboard(nullptr)) return 1;
+  EmptyClipboard();
+  const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  CloseClipboard();
+  return set ? 0 : 1;
+}
+
+int launch(int show, const std::wstring& program) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = static_cast<WORD>(show);
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = L"\"" + program + L"\"";
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process))
+    return 1;
+  gProcess = process.dwProcessId;
+  const HWND form = mainWindow();
+  if (!form) return 1;
+  // Shown: the application window is visible (perhaps as a taskbar button).
+  const HWND owner = GetWindow(form, GW_OWNER);
+  const DWORD start = GetTickCount();
+  while (!IsWindowVisible(owner) && GetTickCount() - start < kTimeoutMs) Sleep(20);
+  WaitForInputIdle(process.hProcess, kTimeoutMs);
+  printState(form);
+  PostMessageW(form, WM_CLOSE, 0, 0);
+  WaitForSingleObject(process.hProcess, kTimeoutMs);
+  DWORD status = 259;
+  GetExitCodeProcess(process.hProcess, &status);
+  std::printf("exit %lu\n", status);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t* argv[]) {
+  if (argc < 2) return 2;
+  const std::wstring command = argv[1];
+  const auto arg = [&](int i) { return i < argc ? std::wstring(argv[i]) : std::wstring(); };
+  if (command == L"wait") return waitFor(arg(2), arg(3)) ? 0 : 1;
+  if (command == L"gone") {
+    const DWORD start = GetTickCount();
+    while (find(arg(2), arg(3))) {
+      if (GetTickCount() - start > kTimeoutMs) return 1;
+      Sleep(20);
+    }
+    return 0;
+  }
+  if (command == L"box") return box(arg(2));
+  if (command == L"prompt") return prompt(arg(2));
+  if (command == L"follow") return follow(_wtoi(arg(2).c_str()));
+  if (command == L"set-clipboard") return setClipboard(arg(2));
+  if (command == L"launch") return launch(_wtoi(arg(2).c_str()), arg(3));
+  const HWND form = mainWindow();
+  if (!form) return 1;
+  if (command == L"geometry") {
+    RECT client;
+    GetClientRect(form, &client);
+    RECT outer;
+    GetWindowRect(form, &outer);
+    std::printf("outer %ld %ld %ld %ld\n", outer.left, outer.top, outer.right - outer.left,
+                outer.bottom - outer.top);
+    const LONG style = GetWindowLongW(form, GWL_STYLE);
+    std::printf("scroll bars horizontal=%d vertical=%d\n", (style & WS_HSCROLL) ? 1 : 0,
+                (style & WS_VSCROLL) ? 1 : 0);
+    for (const HWND child : children(form)) {
+      const std::wstring shown = className(child) == L"Edit" ? L"Memo1" : text(child);
+      printRect(utf8(shown).c_str(), child, form);
+    }
+    return 0;
+  }
+  if (command == L"state") {
+    printState(form);
+    return 0;
+  }
+  if (command == L"focus") {
+    GUITHREADINFO thread{sizeof thread, 0, {}, {}, {}, {}, {}, {}, {}};
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread);
+    const HWND focus = thread.hwndFocus;
+    if (argc > 2) std::printf("active %s\n", utf8(text(thread.hwndActive)).c_str());
+    std::printf("%s\n", !focus ? "none"
+                        : className(focus) == L"Edit" && GetParent(focus) == form
+                            ? "Memo1"
+                            : utf8(text(focus)).c_str());
+    return 0;
+  }
+  if (command == L"close") return PostMessageW(form, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (command == L"end-session") {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(form, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+    std::printf("query answer=%d\n", static_cast<int>(answer));
+    SendMessageTimeoutW(form, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+    return 0;
+  }
+  if (command == L"accessible") {
+    CoInitialize(nullptr);
+    for (const HWND child : children(form)) {
+      const std::wstring cls = className(child);
+      printAccessible(cls == L"Edit" ? "Memo1" : utf8(text(child)).c_str(), child);
+    }
+    return 0;
+  }
+  return 2;
+}

@@ -1,0 +1,380 @@
+#include "win/UTavrix.hpp"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "stats/statistics_run.hpp"
+#include "stats/working/environment.hpp"
+#include "win/accessibility.hpp"
+#include "win/application_window.hpp"
+#include "win/error_report.hpp"
+#include "win/japanese_font.hpp"
+#include "win/log_edit.hpp"
+#include "win/value_prompt.hpp"
+#include "win/wide_text.hpp"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+using tavrix::frontend::Rect;
+using tavrix::win::wideFromCp932;
+
+constexpr wchar_t kClassName[] = L"TForm1";
+enum ControlId : int { kMemo1Id = 100, kGOButtonId = 101, kCloseButtonId = 102 };
+
+// The controls' places in the client area at 96 dpi, in focus order.
+constexpr Rect kMemo1Geometry{24, 16, 513, 409};
+constexpr Rect kGOButtonGeometry{584, 104, 75, 25};
+constexpr Rect kCloseButtonGeometry{584, 288, 75, 25};
+
+constexpr int kScrollStep = 8;  // pixels per click on a scroll bar's arrow
+
+// "GOボタンをクリックして下さい。" (please click the GO button)
+constexpr std::string_view kGreeting =
+    "GO\x83\x7B\x83\x5E\x83\x93\x82\xF0\x83\x4E\x83\x8A\x83\x62\x83\x4E\x82\xB5\x82\xC4"
+    "\x89\xBA\x82\xB3\x82\xA2\x81\x42";
+
+// What a run needs: value prompts over the window, and the log.
+class FormSurroundings final : public tavrix::RunSurroundings {
+ public:
+  explicit FormSurroundings(HWND log) : log_(log) {}
+
+  std::string valuePrompt(std::string_view caption, std::string_view prompt,
+                          std::string_view defaultText) override {
+    return tavrix::win::valuePrompt(caption, prompt, defaultText);
+  }
+
+  void appendLine(std::string_view line) override {
+    tavrix::win::appendLogLines(log_, {wideFromCp932(line)});
+  }
+
+  void appendLines(const std::vector<std::string>& lines) override {
+    std::vector<std::wstring> converted;
+    converted.reserve(lines.size());
+    for (const std::string& line : lines) converted.push_back(wideFromCp932(line));
+    tavrix::win::appendLogLines(log_, converted);
+  }
+
+ private:
+  HWND log_;
+};
+
+void registerWindowClass(HINSTANCE instance) {
+  static const bool registered = [instance] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &DefWindowProcW;  // replaced per window below
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    return RegisterClassExW(&windowClass) != 0;
+  }();
+  if (!registered) throw std::runtime_error("RegisterClassEx failed for the main window");
+}
+
+bool keyDown(int key) {
+  return (GetKeyState(key) & 0x8000) != 0;
+}
+
+}  // namespace
+
+TForm1::TForm1(HWND owner) {
+  const HINSTANCE instance = tavrix::win::applicationInstance();
+  registerWindowClass(instance);
+  Handle = CreateWindowExW(0, kClassName, L"Form1", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                           kOuterPosition.x, kOuterPosition.y, kOuterSize.cx, kOuterSize.cy, owner,
+                           nullptr, instance, nullptr);
+  if (!Handle) throw std::runtime_error("CreateWindowEx failed for the main window");
+  SetWindowLongPtrW(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::windowProc));
+  createControls();
+
+  // Construction is complete here, which is when the creation handler runs;
+  // an error in it is shown and the window is built all the same.
+  try {
+    FormCreate(Handle);
+  } catch (...) {
+    tavrix::win::reportError(std::current_exception());
+  }
+}
+
+TForm1::~TForm1() {
+  if (Handle) DestroyWindow(Handle);
+  if (font_) DeleteObject(font_);
+}
+
+void TForm1::createControls() {
+  // The font's height follows the desktop's dpi, and the layout the height
+  // of the text "0" in the font actually obtained.
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  font_ = tavrix::win::createDesignFont(tavrix::frontend::scaledFontHeight(dpi));
+  const int textHeight = tavrix::win::textHeightOfZero(font_);
+
+  const HINSTANCE instance = tavrix::win::applicationInstance();
+  Memo1 = tavrix::win::createLogEdit(Handle, kMemo1Id);
+  const auto button = [&](const wchar_t* caption, int id) {
+    return CreateWindowExW(0, L"BUTTON", caption,
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, Handle,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  };
+  GOButton = button(L"GO", kGOButtonId);
+  CloseButton = button(L"Close", kCloseButtonId);
+
+  const HWND controls[] = {Memo1, GOButton, CloseButton};
+  const Rect designed[] = {kMemo1Geometry, kGOButtonGeometry, kCloseButtonGeometry};
+  for (int i = 0; i < 3; ++i) {
+    places_[i] = tavrix::frontend::scaledGeometry(designed[i], textHeight);
+    MoveWindow(controls[i], places_[i].left, places_[i].top, places_[i].width, places_[i].height,
+               FALSE);
+    SendMessageW(controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SetWindowSubclass(controls[i], &TForm1::controlProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    extent_.cx = std::max<LONG>(extent_.cx, places_[i].right());
+    extent_.cy = std::max<LONG>(extent_.cy, places_[i].bottom());
+  }
+
+  tavrix::win::annotate(Memo1, L"ログ",
+                        L"計算の報告が書き足される欄です。自由に書き込むこともできます。");
+  tavrix::win::annotate(GOButton, nullptr,
+                        L"計算を始めます。最小値と各データを順に尋ね、報告をログに書き足します。");
+  tavrix::win::annotate(CloseButton, nullptr, L"プログラムを終了します。");
+  updateScrollBars();
+}
+
+Rect TForm1::controlPlace(HWND control) const {
+  const HWND controls[] = {Memo1, GOButton, CloseButton};
+  for (int i = 0; i < 3; ++i)
+    if (controls[i] == control) return places_[i];
+  return {};
+}
+
+void TForm1::CloseButtonClick(HWND /*Sender*/) {
+  SendMessageW(Handle, WM_CLOSE, 0, 0);
+}
+
+void TForm1::GOButtonClick(HWND /*Sender*/) {
+  // Every run starts from the default floating-point environment, whatever a
+  // system library did to the x87 control word meanwhile.
+  tavrix::working::resetEnvironment();
+  FormSurroundings surroundings(Memo1);
+  tavrix::runStatistics(surroundings);
+}
+
+void TForm1::FormCreate(HWND /*Sender*/) {
+  SetWindowTextW(Memo1, L"");
+  tavrix::win::appendLogLines(Memo1, {wideFromCp932(kGreeting)});
+}
+
+LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!form) return DefWindowProcW(window, message, wParam, lParam);
+  // An error that escapes the handling of a message is reported, and the
+  // window goes on.
+  try {
+    return form->handle(message, wParam, lParam);
+  } catch (...) {
+    tavrix::win::reportError(std::current_exception());
+    return 0;
+  }
+}
+
+LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (tavrix::win::handleSessionAndSettings(message, wParam, result)) return result;
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED) {
+        if (LOWORD(wParam) == kGOButtonId) GOButtonClick(GOButton);
+        if (LOWORD(wParam) == kCloseButtonId) CloseButtonClick(CloseButton);
+        return 0;
+      }
+      break;
+    case WM_ACTIVATE:
+      // The focus goes to the control that had it last, at first to Memo1.
+      if (LOWORD(wParam) != WA_INACTIVE) {
+        const HWND target = lastFocused_ && IsWindow(lastFocused_) ? lastFocused_ : Memo1;
+        SetFocus(target);
+        return 0;
+      }
+      break;
+    case WM_SYSCOMMAND:
+      // Minimizing leaves only the taskbar button, which the application
+      // window keeps.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        ShowWindow(Handle, SW_HIDE);
+        ShowWindow(tavrix::win::applicationWindow(), SW_MINIMIZE);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      // Every way of closing the main window ends the program, without a
+      // question; the window stays until the program ends.
+      tavrix::win::terminateApplication();
+      return 0;
+    case WM_SIZE:
+      updateScrollBars();
+      break;
+    case WM_HSCROLL:
+      scrollBy(SB_HORZ, wParam);
+      return 0;
+    case WM_VSCROLL:
+      scrollBy(SB_VERT, wParam);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(Handle, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TForm1::controlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR /*id*/, DWORD_PTR formData) {
+  auto* form = reinterpret_cast<TForm1*>(formData);
+  if (message == WM_SETFOCUS) form->lastFocused_ = control;
+  if (form->handleControlKey(control, message, wParam)) return 0;
+  return DefSubclassProc(control, message, wParam, lParam);
+}
+
+// Keys the window handles itself: it is no dialog, so the system does not
+// move the focus or click buttons for it.
+bool TForm1::handleControlKey(HWND control, UINT message, WPARAM wParam) {
+  const bool ctrl = keyDown(VK_CONTROL);
+  const bool alt = keyDown(VK_MENU);
+  const bool shift = keyDown(VK_SHIFT);
+  if (message == WM_KEYDOWN && wParam == VK_TAB && !ctrl && !alt) {
+    focusNeighbour(control, shift ? -1 : 1);
+    return true;
+  }
+  if (control == Memo1) {
+    // Tab moves on instead of typing a tab. Wine's edit box has no Ctrl+A.
+    if (message == WM_CHAR && (wParam == L'\t' || wParam == 0x1B || wParam == 0x01)) return true;
+    if (message == WM_KEYDOWN && wParam == 'A' && ctrl && !alt && !shift) {
+      SendMessageW(Memo1, EM_SETSEL, 0, -1);
+      return true;
+    }
+    return false;
+  }
+  // A button: Enter clicks it, the arrow keys move the focus.
+  if (message == WM_KEYDOWN) {
+    switch (wParam) {
+      case VK_RETURN:
+        if (ctrl || alt || shift) return false;
+        SendMessageW(Handle, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(control));
+        return true;
+      case VK_LEFT:
+      case VK_UP:
+        focusNeighbour(control, -1);
+        return true;
+      case VK_RIGHT:
+      case VK_DOWN:
+        focusNeighbour(control, 1);
+        return true;
+      default:
+        return false;
+    }
+  }
+  return message == WM_CHAR && (wParam == L'\r' || wParam == L'\t');
+}
+
+void TForm1::focusNeighbour(HWND control, int step) {
+  const HWND order[] = {Memo1, GOButton, CloseButton};
+  int at = 0;
+  while (at < 3 && order[at] != control) ++at;
+  const HWND next = order[(at + 3 + step) % 3];
+  SetFocus(next);
+  scrollIntoView(next);
+}
+
+// The content scrolls so that a control that gets the focus is in view.
+void TForm1::scrollIntoView(HWND control) {
+  const Rect place = controlPlace(control);
+  RECT client;
+  GetClientRect(Handle, &client);
+  int x = scrolled_.x, y = scrolled_.y;
+  if (place.right() > x + client.right) x = place.right() - client.right;
+  if (place.left < x) x = place.left;
+  if (place.bottom() > y + client.bottom) y = place.bottom() - client.bottom;
+  if (place.top < y) y = place.top;
+  scrollTo(x, y);
+}
+
+// A scroll bar appears when the client area is narrower or shorter than the
+// controls need, and goes when it is large enough. Showing or hiding one bar
+// changes the room for the other, so this settles in a few passes.
+void TForm1::updateScrollBars() {
+  if (updatingScrollBars_) return;
+  updatingScrollBars_ = true;
+  for (int pass = 0; pass < 3; ++pass) {
+    RECT client;
+    GetClientRect(Handle, &client);
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+    info.nMax = extent_.cx - 1;
+    info.nPage = static_cast<UINT>(client.right);
+    SetScrollInfo(Handle, SB_HORZ, &info, TRUE);
+    info.nMax = extent_.cy - 1;
+    info.nPage = static_cast<UINT>(client.bottom);
+    SetScrollInfo(Handle, SB_VERT, &info, TRUE);
+  }
+  RECT client;
+  GetClientRect(Handle, &client);
+  updatingScrollBars_ = false;
+  scrollTo(std::min<int>(scrolled_.x, std::max<int>(0, extent_.cx - client.right)),
+           std::min<int>(scrolled_.y, std::max<int>(0, extent_.cy - client.bottom)));
+}
+
+void TForm1::scrollTo(int x, int y) {
+  RECT client;
+  GetClientRect(Handle, &client);
+  x = std::clamp<int>(x, 0, std::max<int>(0, extent_.cx - client.right));
+  y = std::clamp<int>(y, 0, std::max<int>(0, extent_.cy - client.bottom));
+  if (x == scrolled_.x && y == scrolled_.y) return;
+  ScrollWindowEx(Handle, scrolled_.x - x, scrolled_.y - y, nullptr, nullptr, nullptr, nullptr,
+                 SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+  scrolled_ = {x, y};
+  SetScrollPos(Handle, SB_HORZ, x, TRUE);
+  SetScrollPos(Handle, SB_VERT, y, TRUE);
+}
+
+void TForm1::scrollBy(int bar, WPARAM request) {
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(Handle, bar, &info);
+  int position = info.nPos;
+  switch (LOWORD(request)) {
+    case SB_LINELEFT:
+      position -= kScrollStep;
+      break;
+    case SB_LINERIGHT:
+      position += kScrollStep;
+      break;
+    case SB_PAGELEFT:
+      position -= static_cast<int>(info.nPage);
+      break;
+    case SB_PAGERIGHT:
+      position += static_cast<int>(info.nPage);
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      position = info.nTrackPos;
+      break;
+    case SB_LEFT:
+      position = info.nMin;
+      break;
+    case SB_RIGHT:
+      position = info.nMax;
+      break;
+    default:
+      return;
+  }
+  if (bar == SB_HORZ) {
+    scrollTo(position, scrolled_.y);
+  } else {
+    scrollTo(scrolled_.x, position);
+  }
+}

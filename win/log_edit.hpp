@@ -1,0 +1,26 @@
+// The log: a multi-line edit box that the program appends reports to.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tavrix::win {
+
+// Creates the box: word wrap, no scroll bars (it scrolls with the caret),
+// Enter makes a new line, no length limit.
+HWND createLogEdit(HWND parent, int id);
+
+// Appends the lines at the end of the log in one edit: each line goes after
+// a line break of its own when the log ends with one (or is empty), and
+// otherwise after a CR LF that ends the last line. The selection becomes the
+// end of the log, the box scrolls there, and the edit cannot be undone. The
+// focus does not move.
+void appendLogLines(HWND log, const std::vector<std::wstring>& lines);
+
+// The text that appendLogLines inserts into a log that does (or does not)
+// end with a line break.
+std::wstring appendedText(bool endsWithBreak, const std::vector<std::wstring>& lines);
+
+}  // namespace tavrix::win
