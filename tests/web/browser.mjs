@@ -2,7 +2,11 @@
 import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
+import { after, afterEach, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
+
+import { startSiteServer } from './site_server.mjs';
+import { kSite } from './support.mjs';
 
 const kChromium = process.env.TAVRIX_CHROMIUM ?? '/usr/bin/chromium';
 
@@ -48,4 +52,23 @@ export async function recoverPage(page) {
   if (!(await page.evaluate(() => document.querySelector('dialog[open]') !== null))) return;
   await page.reload();
   await page.waitForSelector('#go-button:not([disabled])');
+}
+
+// For a test file: the site served, a browser started and the page opened
+// before its tests, all closed after them; with recover, a page left with a
+// dialog open is loaded again after each test. onOpen receives
+// { server, browser, page } once they are there.
+export function useSharedPage(onOpen, { acceptLanguage, recover = false } = {}) {
+  let opened = {};
+  before(async () => {
+    const server = await startSiteServer(kSite);
+    const browser = await launchBrowser({ acceptLanguage });
+    opened = { server, browser, page: await openPage(browser, server.url) };
+    onOpen(opened);
+  });
+  if (recover) afterEach(() => recoverPage(opened.page));
+  after(async () => {
+    await opened.browser?.close();
+    await opened.server?.close();
+  });
 }

@@ -1,27 +1,13 @@
 // A browser whose language writes decimals with ",": the page reads values
 // and writes its report with ",", as the batch driver does in such a locale.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launchBrowser, openPage } from './browser.mjs';
-import { startSiteServer } from './site_server.mjs';
+import { useSharedPage } from './browser.mjs';
 import { batchRun, dismissErrorBox, errorBox, logText, typeRun } from './support.mjs';
-import { kSite } from './support.mjs';
 
-let server;
-let browser;
 let page;
-
-before(async () => {
-  server = await startSiteServer(kSite);
-  browser = await launchBrowser({ acceptLanguage: 'de-DE' });
-  page = await openPage(browser, server.url);
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+useSharedPage((opened) => ({ page } = opened), { acceptLanguage: 'de-DE' });
 
 test('the browser speaks German', async () => {
   assert.equal(await page.evaluate(() => navigator.languages[0]), 'de-DE');

@@ -3,29 +3,16 @@
 // same answers, under a "." and a "," separator.
 //   TAVRIX_WEB_SEED: the generator's seed; TAVRIX_WEB_RUNS: how many runs.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launchBrowser, openPage } from './browser.mjs';
-import { startSiteServer } from './site_server.mjs';
-import { batchRun, kSite, randomSource } from './support.mjs';
+import { useSharedPage } from './browser.mjs';
+import { batchRun, randomSource } from './support.mjs';
 
 const kSeed = Number(process.env.TAVRIX_WEB_SEED ?? 140014);
 const kRuns = Number(process.env.TAVRIX_WEB_RUNS ?? 400);
 
-let server;
-let browser;
 let page;
-
-before(async () => {
-  server = await startSiteServer(kSite);
-  browser = await launchBrowser();
-  page = await openPage(browser, server.url);
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+useSharedPage((opened) => ({ page } = opened));
 
 // A number text of one of the forms a user types, with sep as the decimal
 // separator, and now and then a text that is not a number.

@@ -3,12 +3,11 @@
 // that cannot load, and that the browser can install the page.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { launchBrowser, openPage, recoverPage } from './browser.mjs';
-import { startSiteServer } from './site_server.mjs';
+import { openPage, useSharedPage } from './browser.mjs';
 import {
-  batchRun, dismissErrorBox, errorBox, focusedId, kGreetingLog, kSite, logText, typeRun, waitForPrompt,
+  batchRun, dismissErrorBox, errorBox, focusedId, kGreetingLog, typeRun, waitForPrompt,
 } from './support.mjs';
 
 // Screenshots of the main page, the prompt and the error box go here when set.
@@ -17,19 +16,7 @@ const kScreenshots = process.env.TAVRIX_SCREENSHOTS;
 let server;
 let browser;
 let page;
-
-before(async () => {
-  server = await startSiteServer(kSite);
-  browser = await launchBrowser();
-  page = await openPage(browser, server.url);
-});
-
-afterEach(() => recoverPage(page));
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+useSharedPage((opened) => ({ server, browser, page } = opened), { recover: true });
 
 const screenshot = (name) =>
   kScreenshots ? page.screenshot({ path: path.join(kScreenshots, `${name}.png`) }) : undefined;

@@ -2,30 +2,15 @@
 // with the batch driver's report for the same answers; runs that end in an
 // error box, compared with the batch driver's error line.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { launchBrowser, openPage, recoverPage } from './browser.mjs';
-import { startSiteServer } from './site_server.mjs';
+import { useSharedPage } from './browser.mjs';
 import {
-  batchRun, dismissErrorBox, errorBox, focusedId, kSite, logText, randomSource, typedAnswers, typeRun,
+  batchRun, dismissErrorBox, errorBox, focusedId, logText, randomSource, typedAnswers, typeRun,
 } from './support.mjs';
 
-let server;
-let browser;
 let page;
-
-before(async () => {
-  server = await startSiteServer(kSite);
-  browser = await launchBrowser();
-  page = await openPage(browser, server.url);
-});
-
-afterEach(() => recoverPage(page));
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+useSharedPage((opened) => ({ page } = opened), { recover: true });
 
 // Text the user leaves in the log before a run.
 const userEdits = {

@@ -1,28 +1,13 @@
 // The value prompt's keys and its edit box's limit of 255 bytes of code
 // page 932.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { launchBrowser, openPage, recoverPage } from './browser.mjs';
-import { startSiteServer } from './site_server.mjs';
-import { dismissErrorBox, errorBox, focusedId, kSite, waitForPrompt } from './support.mjs';
+import { useSharedPage } from './browser.mjs';
+import { dismissErrorBox, errorBox, focusedId, waitForPrompt } from './support.mjs';
 
-let server;
-let browser;
 let page;
-
-before(async () => {
-  server = await startSiteServer(kSite);
-  browser = await launchBrowser();
-  page = await openPage(browser, server.url);
-});
-
-afterEach(() => recoverPage(page));
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+useSharedPage((opened) => ({ page } = opened), { recover: true });
 
 async function openPrompt() {
   await page.focus('#go-button');
