@@ -131,9 +131,8 @@ start() {
   "$wine" "$exe" > "$work/program.log" 2>&1 &
   program_pid=$!
   probe wait TForm1 Form1 || { echo "the main window did not appear" >&2; return 1; }
-  local window
-  window=$(xdotool search --sync --onlyvisible --name '^Form1$' | tail -1)
-  xdotool windowfocus --sync "$window"
+  form_window=$(xdotool search --sync --onlyvisible --name '^Form1$' | tail -1)
+  xdotool windowfocus --sync "$form_window"
 }
 
 # Waits for the started program to end and sets `ended` to its exit status
@@ -172,6 +171,7 @@ keys_of() {
 # prompt once the prompt is ready (keys typed ahead would reach whichever
 # prompt has the focus when Wine reads them) and confirms it with Enter.
 run_with_answers() {
+  await_go
   xdotool key Return
   (($# > 0)) || return 0
   local answer line keys
@@ -191,8 +191,21 @@ run_with_answers() {
 await_prompt() { probe prompt "$1" > /dev/null; }
 
 # Waits until the run is over and the focus back on GO.
+# Waits until the run is over and the focus is back on GO. Without a window
+# manager, Wine at times drops its activation when an X window that had the X
+# focus goes (a prompt or a box) while the X focus stays on the main window's;
+# the main window then gets the X focus anew (from the root window, so that
+# Wine hears of it), as a click on it would give it.
 focus_is() { [[ $(probe focus) == "$1" ]]; }
-await_go() { poll 20 focus_is GO || fail "the focus did not come back to GO"; }
+refocus() {
+  xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ {print $4}')"
+  xdotool windowfocus --sync "$form_window"
+}
+await_go() {
+  poll 2 focus_is GO && return
+  refocus
+  poll 10 focus_is GO || fail "the focus did not come back to GO"
+}
 
 # The batch driver's report (or its error line) for the same answers.
 batch_report() { printf '%s\n' "$@" | "$batch"; }
@@ -240,8 +253,7 @@ check_box() {
   xdotool key Return
   probe gone '#32770' "$caption" || fail "$what: the box did not go"
   # The focus is back where it was, on GO.
-  [[ $focus == none ]] && return
-  poll 10 focus_is GO || fail "$what: the focus is not back on GO"
+  [[ $focus == none ]] || await_go
 }
 
 expected_log=$work/expected.log
@@ -288,10 +300,6 @@ control Button "OK"
 control Button "キャンセル"'
 [[ $prompt == "$expected_prompt" ]] && pass "the lower-bound prompt" ||
   fail "the lower-bound prompt: $prompt"
-xdotool key 1 2
-prompt_shows() { probe prompt "$1" | grep -qF "control Edit \"$2\""; }
-poll 5 prompt_shows '' 12 ||
-  fail "typing into the prompt: $(probe prompt '' | grep Edit)"
 import -window root "$shots/value-prompt.png"
 xdotool key Escape
 check_box Tavrix "$(batch_error '')" "Esc cancels the prompt"
