@@ -303,7 +303,6 @@ control Button "キャンセル"'
 import -window root "$shots/value-prompt.png"
 xdotool key Escape
 check_box Tavrix "$(batch_error '')" "Esc cancels the prompt"
-import -window root "$shots/error-box-after.png"
 
 run_with_answers 0 1 2 3 4 -1
 batch_report 0 1 2 3 4 -1 >> "$expected_log"
@@ -330,6 +329,7 @@ await_prompt ''
 xdotool key alt+F4
 check_box Tavrix "$(batch_error)" "Alt+F4 on a prompt"
 run_with_answers abc
+probe box Tavrix > /dev/null && import -window root "$shots/error-box.png"
 check_box Tavrix "$(batch_error abc)" "a text that is not a number"
 run_with_answers 10 9.99
 check_box Tavrix "$(batch_error 10 9.99)" "an empty series"
