@@ -2,6 +2,7 @@
 // window of the same size with an edit box and two buttons in the same
 // places, nothing else, built and linked the same way.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "bench/windows/first_paint.hpp"
@@ -38,8 +39,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   RegisterClassExW(&windowClass);
   const HWND window = CreateWindowExW(0, L"BareWindow", L"Form1", WS_OVERLAPPEDWINDOW, 192, 114,
                                       696, 480, nullptr, nullptr, instance, nullptr);
-  CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 24, 16,
-                  513, 409, window, nullptr, instance, nullptr);
+  CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 24, 16, 513,
+                  409, window, nullptr, instance, nullptr);
   CreateWindowExW(0, L"BUTTON", L"GO", WS_CHILD | WS_VISIBLE, 584, 104, 75, 25, window, nullptr,
                   instance, nullptr);
   CreateWindowExW(0, L"BUTTON", L"Close", WS_CHILD | WS_VISIBLE, 584, 288, 75, 25, window, nullptr,

@@ -50,8 +50,9 @@ for name, (ms, ws, private) in (("bare window", bare), ("tavrix", tavrix)):
           f"(min {min(ms):.1f}, max {max(ms):.1f}, {len(ms)} starts); "
           f"working set {statistics.median(ws)} KiB, private {statistics.median(private)} KiB")
 print(f"start-up ratio (medians): {statistics.median(tavrix[0]) / statistics.median(bare[0]):.3f}")
-print(f"working set ratio: {statistics.median(tavrix[1]) / statistics.median(bare[1]):.3f}, "
-      f"private bytes ratio: {statistics.median(tavrix[2]) / statistics.median(bare[2]):.3f}")
+print(f"working set ratio: {statistics.median(tavrix[1]) / statistics.median(bare[1]):.3f}")
+if statistics.median(bare[2]) > 0:  # Wine reports no private bytes
+    print(f"private bytes ratio: {statistics.median(tavrix[2]) / statistics.median(bare[2]):.3f}")
 PY
 for exe in "$build/win/tavrix.exe" "$bench/bare_window.exe"; do
   echo "$(basename "$exe"): $(stat -c %s "$exe") bytes"

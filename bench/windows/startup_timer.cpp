@@ -3,8 +3,8 @@
 // program's memory then (working set and private bytes, in KiB), and closes it.
 //
 //   startup_timer PROGRAM
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>

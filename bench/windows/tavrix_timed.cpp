@@ -1,5 +1,6 @@
 // tavrix.exe as it is, with its main window's first paint recorded.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "bench/windows/first_paint.hpp"
