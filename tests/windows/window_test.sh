@@ -417,8 +417,17 @@ check_box "Application Error" "Exception EConvertError in module startup_failure
 wait_ended; [[ $ended == 1 ]] && pass "a start-up error ends with status 1" || fail "start-up status"
 echo "title, closing and start-up checks took $((SECONDS - started)) s"
 
-# --- 144 dpi ----------------------------------------------------------------
+# --- 120 and 144 dpi ---------------------------------------------------------
 started=$SECONDS
+set_dpi 120
+start
+layout=$(probe geometry)
+# "0" is 15 pixels high at 120 dpi: the worked example of the layout rule.
+[[ $layout == *"outer 192 114 696 480"*"Memo1 30 20 641 511"*"GO 730 130 94 31"*"Close 730 360 94 31"* ]] &&
+  pass "layout at 120 dpi" || fail "layout at 120 dpi: $layout"
+probe close
+wait_ended
+
 set_dpi 144
 start
 layout=$(probe geometry)
@@ -435,7 +444,7 @@ import -window root "$shots/main-window-144dpi.png"
 await_go
 xdotool key Tab Return
 wait_ended; [[ $ended == 0 ]] && pass "Close, reached by Tab, at 144 dpi" || fail "Close at 144 dpi"
-echo "144 dpi checks took $((SECONDS - started)) s"
+echo "120 and 144 dpi checks took $((SECONDS - started)) s"
 
 echo "accessibility as Wine exposes it:"
 set_dpi 96
