@@ -194,9 +194,11 @@ int box(const std::wstring& title) {
 
 void printAccessible(const char* label, HWND control) {
   IAccessible* accessible = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                        reinterpret_cast<void**>(&accessible)))) {
-    std::printf("%s unavailable\n", label);
+  const HRESULT made =
+      AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                 reinterpret_cast<void**>(&accessible));
+  if (FAILED(made)) {
+    std::printf("%s unavailable (0x%08lX)\n", label, static_cast<unsigned long>(made));
     return;
   }
   VARIANT self;
