@@ -22,9 +22,9 @@ bool isAscii(std::string_view text) {
   return true;
 }
 
-// A code page 932 text for a box that must show even when the converter
-// cannot be had: ASCII as it is, anything else through the converter when it
-// works and as "?" when it does not.
+// A code page 932 text for a box that must show even when there is no memory
+// left to convert it: ASCII as it is, anything else converted when it can be
+// and as "?" when it cannot.
 QString textWithoutFailing(std::string_view text) {
   if (!isAscii(text)) {
     try {

@@ -1,11 +1,9 @@
 #include "batch/error_line.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 
+#include "batch/standard_streams.hpp"
 #include "stats/cp932_codec.hpp"
 #include "stats/error_description.hpp"
 #include "stats/errors.hpp"
@@ -36,12 +34,10 @@ void escape(unsigned char b, char* out) {
 }
 
 // Standard error is the last resort: when it fails, nothing can be said.
-void writeToStandardError(std::string_view text) noexcept {
-  while (!text.empty()) {
-    const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
+void writeToStandardError(int errorFd, std::string_view text) noexcept {
+  try {
+    writeAll(errorFd, text);
+  } catch (...) {
   }
 }
 
@@ -97,10 +93,11 @@ class ShownText {
   std::size_t characters_ = 0;
 };
 
-// Without memory or a converter: the class name, then the message byte by
+// Without memory: the class name, then the message byte by
 // byte, every byte outside printable ASCII (TAB aside) as \xHH, shortened by
 // the same rule. Allocates nothing.
-void writeFallback(std::string_view className, std::string_view message, bool fullStop) {
+void writeFallback(int errorFd, std::string_view className, std::string_view message,
+                   bool fullStop) {
   char line[2048];
   std::size_t used = 0;
   const auto put = [&](std::string_view s) {
@@ -145,7 +142,7 @@ void writeFallback(std::string_view className, std::string_view message, bool fu
     for (std::size_t i = start + 1; i < bytes; ++i) put({piece, pieceOf(i, piece)});
   }
   put("\n");
-  writeToStandardError({line, used});
+  writeToStandardError(errorFd, {line, used});
 }
 
 }  // namespace
@@ -168,16 +165,16 @@ std::string shownMessage(std::string_view message) {
   return shown.finish();
 }
 
-void reportError(std::exception_ptr error) noexcept {
+void reportError(std::exception_ptr error, int errorFd) noexcept {
   const ErrorDescription description(std::move(error));
   try {
     std::string line(description.className());
     line += ": ";
     line += shownMessage(description.message());
     line += '\n';
-    writeToStandardError(line);
+    writeToStandardError(errorFd, line);
   } catch (...) {
-    writeFallback(description.className(), description.message(),
+    writeFallback(errorFd, description.className(), description.message(),
                   takesFullStop(description.message()));
   }
 }

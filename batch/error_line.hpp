@@ -15,9 +15,9 @@ namespace tavrix::batch {
 // long one. Throws when the text cannot be converted or memory runs out.
 std::string shownMessage(std::string_view message);
 
-// Writes the error line for error to standard error. Never throws: when the
-// line cannot be made, it says what it can without allocating, at the least
-// the class name, in plain ASCII.
-void reportError(std::exception_ptr error) noexcept;
+// Writes the error line for error to errorFd, the run's standard error. Never
+// throws: when the line cannot be made, it says what it can without
+// allocating, at the least the class name, in plain ASCII.
+void reportError(std::exception_ptr error, int errorFd) noexcept;
 
 }  // namespace tavrix::batch

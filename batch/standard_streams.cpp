@@ -1,55 +1,14 @@
 #include "batch/standard_streams.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
-#include "stats/errors.hpp"
-
 namespace tavrix::batch {
-namespace {
-
-[[noreturn]] void raiseInOutError(int error) {
-  throw EInOutError(std::strerror(error));
-}
-
-}  // namespace
-
-void guardStandardStreams() noexcept {
-  // Input opened for writing only, output for reading only.
-  const int wrongWay[] = {O_WRONLY, O_RDONLY, O_RDONLY};
-  for (int fd = 0; fd < 3; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // open gives the lowest free descriptor, which is this one.
-    const int opened = open("/dev/null", wrongWay[fd] | O_CLOEXEC);
-    if (opened != -1 && opened != fd) close(opened);
-  }
-}
-
-void writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = write(fd, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      raiseInOutError(errno);
-    }
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
 
 bool LineReader::fill() {
-  for (;;) {
-    const ssize_t got = read(fd_, buffer_, sizeof buffer_);
-    if (got > 0) {
-      begin_ = 0;
-      end_ = static_cast<std::size_t>(got);
-      return true;
-    }
-    if (got == 0) return false;
-    if (errno != EINTR) raiseInOutError(errno);
-  }
+  const std::size_t got = readSome(fd_, buffer_, sizeof buffer_);
+  begin_ = 0;
+  end_ = got;
+  return got > 0;
 }
 
 bool LineReader::readLine(std::string& line) {

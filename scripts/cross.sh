@@ -10,16 +10,18 @@
 # --add-architecture). The build goes to build-cross-ARCH (or
 # TAVRIX_CROSS_BUILD_DIR), the reference build of the batch driver to
 # build-cross-host. With TAVRIX_CROSS_GUI=ON, aarch64 also builds the window
-# program against Debian's arm64 Qt and runs its tests. TAVRIX_CROSS_RUNS sets the number of generated runs
-# whose output is compared (default 1000).
+# program against Debian's arm64 Qt and runs its tests. TAVRIX_CROSS_RUNS sets
+# the number of generated runs whose output is compared (default 250: each
+# run is a process under qemu); each processor has a seed of its own, so
+# that together the comparisons try different runs.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
 arch="${1:-}"
 case "$arch" in
-  aarch64) deb_arch=arm64 triplet=aarch64-linux-gnu multiarch=aarch64-linux-gnu ;;
-  i386) deb_arch=i386 triplet=i686-linux-gnu multiarch=i386-linux-gnu ;;
-  s390x) deb_arch=s390x triplet=s390x-linux-gnu multiarch=s390x-linux-gnu ;;
+  aarch64) deb_arch=arm64 triplet=aarch64-linux-gnu multiarch=aarch64-linux-gnu seed=11 ;;
+  i386) deb_arch=i386 triplet=i686-linux-gnu multiarch=i386-linux-gnu seed=12 ;;
+  s390x) deb_arch=s390x triplet=s390x-linux-gnu multiarch=s390x-linux-gnu seed=13 ;;
   *)
     echo "usage: scripts/cross.sh aarch64|i386|s390x" >&2
     exit 2
@@ -46,7 +48,7 @@ packages=("g++-$triplet" qemu-user locales python3 "libgtest-dev:$deb_arch")
 tavrix_install_missing "${packages[@]}"
 
 # The target's C library from multiarch brings the gconv modules that the
-# code page 932 codec loads through iconv. libc6 of two architectures must be
+# code page 932 tables are compared with. libc6 of two architectures must be
 # the same version, and the archive may hold a newer one for this machine
 # than for the target. Then the cross compiler's sysroot (/usr/$triplet)
 # provides the run-time, and the target's packages that need its libc6 are
@@ -86,7 +88,7 @@ cmake -S "$tavrix_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$tavrix_root/cmake/toolchains/$arch.cmake" \
   -DTAVRIX_CROSS_TARGET_ROOT="$target_root" -DTAVRIX_BUILD_GUI="$gui" -DTAVRIX_BUILD_TESTS=ON \
   -DTAVRIX_REFERENCE_BATCH="$reference/batch/tavrix-batch" \
-  -DTAVRIX_SAME_OUTPUT_RUNS="${TAVRIX_CROSS_RUNS:-1000}"
+  -DTAVRIX_SAME_OUTPUT_RUNS="${TAVRIX_CROSS_RUNS:-250}" -DTAVRIX_SAME_OUTPUT_SEED="$seed"
 cmake --build "$build" --parallel "$(nproc)"
 stage_done "building for $arch"
 ctest --test-dir "$build" --output-on-failure --timeout 1800 -j "$(nproc)" -E '^same_output$'

@@ -28,18 +28,28 @@ tavrix_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# Installs the packages that are not installed yet. A package of another
+# architecture (wine32:i386) first adds that architecture to dpkg. apt waits
+# for a lock that another apt-get holds instead of failing at once.
 tavrix_install_missing() {
-  local missing=() pkg
+  local missing=() pkg arch
   for pkg in "$@"; do
+    if [[ "$pkg" == *:* ]]; then
+      arch="${pkg##*:}"
+      if [ "$arch" != "$(dpkg --print-architecture)" ] &&
+        ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        tavrix_as_root dpkg --add-architecture "$arch"
+      fi
+    fi
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$pkg")
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  tavrix_as_root apt-get update -qq
-  tavrix_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+  tavrix_as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
+  tavrix_as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+    install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 tavrix_build_all() {

@@ -1,7 +1,8 @@
 // Code page 932 (Shift-JIS as Windows uses it) at the program's edges.
 // Inside, every text is a byte string in code page 932; the terminal and the
-// window system speak Unicode. Conversion goes through glibc's iconv "CP932",
-// which maps 0x81 0x7C to U+FF0D FULLWIDTH HYPHEN-MINUS.
+// window system speak Unicode. Conversion uses the program's own tables
+// (stats/cp932_tables.hpp), made from glibc's iconv "CP932", which maps
+// 0x81 0x7C to U+FF0D FULLWIDTH HYPHEN-MINUS; so every build converts alike.
 #pragma once
 
 #include <cstddef>
@@ -20,10 +21,12 @@ constexpr bool isLeadByte(unsigned char b) {
 std::size_t lastCharacterStart(std::string_view text);
 
 // UTF-8 to code page 932. A character that code page 932 cannot represent,
-// and each byte of invalid UTF-8, becomes "?".
+// and each byte of invalid UTF-8, becomes "?". The result is never longer
+// than the input.
 std::string fromUtf8(std::string_view utf8);
 
-// Code page 932 to UTF-8. A byte that starts no valid character becomes "?".
+// Code page 932 to UTF-8. A byte that starts no valid character becomes "?",
+// and the next byte is read again.
 std::string toUtf8(std::string_view text);
 
 }  // namespace tavrix::cp932

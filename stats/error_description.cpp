@@ -1,6 +1,8 @@
 #include "stats/error_description.hpp"
 
+#if !defined(TAVRIX_MANGLED_TYPE_NAMES)
 #include <cxxabi.h>
+#endif
 
 #include <cstdlib>
 #include <memory>
@@ -15,9 +17,8 @@ namespace {
 
 constexpr std::string_view kUnknownError = "An unknown error occurred";
 
-// What a foreign error's what() says, in code page 932. Without a converter
-// or the memory to convert, its ASCII characters stand and every other byte
-// becomes "?".
+// What a foreign error's what() says, in code page 932. Without the memory
+// to convert, its ASCII characters stand and every other byte becomes "?".
 std::string foreignMessage(const char* utf8) noexcept {
   try {
     return cp932::fromUtf8(utf8);
@@ -54,6 +55,7 @@ ErrorDescription::ErrorDescription(std::exception_ptr error) noexcept : error_(s
   } catch (const std::exception& e) {
     const std::type_info& type = typeid(e);
     className_ = type.name();  // mangled, in case demangling fails
+#if !defined(TAVRIX_MANGLED_TYPE_NAMES)
     int status = 0;
     const std::unique_ptr<char, decltype(&std::free)> name(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
@@ -63,6 +65,7 @@ ErrorDescription::ErrorDescription(std::exception_ptr error) noexcept : error_(s
       } catch (...) {
       }
     }
+#endif
     converted_ = foreignMessage(e.what());
     message_ = converted_;
   } catch (...) {

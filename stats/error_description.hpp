@@ -11,13 +11,14 @@ namespace tavrix {
 
 class ErrorDescription {
  public:
-  // Never throws: when a name or a text cannot be made (no memory, no code
-  // page 932 converter), it says less rather than fail.
+  // Never throws: when a name or a text cannot be made (no memory), it says
+  // less rather than fail.
   //
   // - The program's own errors give their class and message.
   // - Running out of memory (std::bad_alloc) is EOutOfMemory.
   // - Any other std::exception gives its C++ type and its what(), read as
-  //   UTF-8.
+  //   UTF-8. Built with TAVRIX_MANGLED_TYPE_NAMES, the type is named as the
+  //   compiler encodes it (St13runtime_error), without the demangler's code.
   // - Anything else: class "unknown", "An unknown error occurred".
   explicit ErrorDescription(std::exception_ptr error) noexcept;
   ErrorDescription(const ErrorDescription&) = delete;

@@ -58,8 +58,6 @@ TAVRIX_FIXED_ERROR_CLASS(EControlC, EExternal, "Control-C hit")
 TAVRIX_ERROR_CLASS(EExternalException, EExternal)
 // A read or write that failed; the message is the system's reason.
 TAVRIX_ERROR_CLASS(EInOutError, Exception)
-// The code page 932 converter cannot be opened.
-TAVRIX_ERROR_CLASS(EEncodingError, Exception)
 
 #undef TAVRIX_ERROR_CLASS
 #undef TAVRIX_FIXED_ERROR_CLASS

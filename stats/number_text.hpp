@@ -16,8 +16,10 @@ namespace tavrix {
 char decimalSeparator() noexcept;
 void setDecimalSeparator(char separator) noexcept;
 
-// The radix character of the user's LC_NUMERIC (from the environment, not
-// from whatever setlocale was last called with); "." when it is not one byte.
+// The user's decimal separator: on POSIX systems the radix character of the
+// user's LC_NUMERIC (from the environment, not from whatever setlocale was
+// last called with), "." when that is not one byte; on Windows the one of
+// the user's regional settings, "." when that is not one ASCII character.
 char userLocaleDecimalSeparator();
 
 // Reads the user's separator and makes it the process-wide one.

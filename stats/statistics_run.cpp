@@ -1,12 +1,12 @@
 #include "stats/statistics_run.hpp"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 #include "stats/errors.hpp"
 #include "stats/number_text.hpp"
 #include "stats/run_texts.hpp"
+#include "stats/working/bit_cast.hpp"
 #include "stats/working/working.hpp"
 
 namespace tavrix {
@@ -18,7 +18,7 @@ namespace {
 // arithmetic, which the software format never does.)
 double toStored(const Working& v) {
   const double d = v.toDouble();
-  if ((std::bit_cast<std::uint64_t>(d) << 1) == std::uint64_t{0x7FF} << 53) {
+  if ((tavrix::bitCast<std::uint64_t>(d) << 1) == std::uint64_t{0x7FF} << 53) {
     raiseMathError<EOverflow>();
   }
   return d;
@@ -94,6 +94,7 @@ void runStatistics(RunSurroundings& surroundings) {
     values[static_cast<std::size_t>(n++)] = value;
   }
 
+  surroundings.seriesComplete();
   const Results results = meanAndDeviation(values.data(), n);
   surroundings.appendLines(report(values.data(), n, results));
 }

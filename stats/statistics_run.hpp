@@ -18,6 +18,11 @@ class RunSurroundings {
   virtual std::string valuePrompt(std::string_view caption, std::string_view prompt,
                                   std::string_view defaultText) = 0;
 
+  // Called once the series is read, before its results are computed and the
+  // report's texts are made: surroundings that let the decimal separator
+  // change between answers set the one the report is written with here.
+  virtual void seriesComplete() {}
+
   // Appends one line to the log.
   virtual void appendLine(std::string_view line) = 0;
 

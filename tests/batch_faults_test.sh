@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # tavrix-batch when its surroundings fail: output that cannot be written,
-# input that cannot be read, memory that runs out, a missing code page 932
-# converter, and messages with control bytes or of great length. Every
+# input that cannot be read, memory that runs out, and messages with control bytes or of great length. Every
 # failure must end with status 1 and exactly one line on standard error.
 # Arguments: the program, the failing-allocation library for LD_PRELOAD.
 set -u
@@ -109,17 +108,6 @@ for mode in TAVRIX_FAIL_ALLOCATION TAVRIX_FAIL_ALLOCATIONS_FROM; do
   [ "$n" -gt 3 ] || fail "$mode: only $n allocations"
   [ "$out_of_memory" -gt 0 ] || fail "$mode: no run reported EOutOfMemory"
 done
-
-# Without a code page 932 converter: what can be said in ASCII is said.
-mkdir "$work/gconv"
-printf 'alias\tCP932//\tNO-SUCH-CHARSET//\nalias\tWINDOWS-31J//\tNO-SUCH-CHARSET//\n' \
-  >"$work/gconv/gconv-modules"
-echo abc | GCONV_PATH="$work/gconv" "$batch" 2>"$work/err"; status=$?
-expect "no converter, ASCII message" 1 "EConvertError: 'abc' is not a valid floating point value."
-printf '0\n1\n-1\n' | GCONV_PATH="$work/gconv" "$batch" >"$work/out" 2>"$work/err"; status=$?
-expect "no converter, report" 1 \
-  "EEncodingError: Code page 932 is not available: iconv cannot convert from CP932 to UTF-8."
-[ -s "$work/out" ] && fail "no converter: something on standard output"
 
 # A long valid number still parses.
 { printf '0.'; head -c 10000000 /dev/zero | tr '\0' 0; printf '\n1\n-1\n'; } >"$work/number"

@@ -10,8 +10,13 @@ run goes through both a "." locale (C.UTF-8) and a "," locale (de_DE.UTF-8),
 compiled with localedef into folders given by LOCPATH, so that a big-endian
 target gets locale files of its own byte order.
 
+With --in-process the target command is tests/batch_case_runner (under its
+emulator), which runs the driver once per case inside one process: one
+process per locale, where starting one costs much.
+
 usage: same_output_test.py --reference BATCH [--runs N] [--seed S]
-           [--target-endian little|big] [--all-options] -- TARGET_COMMAND...
+           [--target-endian little|big] [--all-options] [--in-process]
+           -- TARGET_COMMAND...
 """
 
 import argparse
@@ -49,6 +54,8 @@ DRIVER_CASES = [
     b"0\n1\n2\n3\n4\n-1\n", b"0\r\n5\r\n-1", b"abc", b"0\n1\n1E309", b"10\n9.99", b"0\n1",
     "\uff10".encode(), "\U0001f600".encode(), b"0\n-1\nleft over\n", b"",
 ]
+# Command lines that end before a run: the help text and a usage error.
+ARGUMENT_CASES = [["--help"], ["--prompts", "--bogus"]]
 
 
 def number(rng, signs):
@@ -146,11 +153,44 @@ def compile_locales(folder, endian):
             sys.exit(f"localedef could not compile {name} ({endian}-endian)")
 
 
-def run(command, data, options, locale, locpath):
+def locale_env(locale, locpath):
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANG"}
     env.update(LC_ALL=locale, LOCPATH=str(locpath))
-    done = subprocess.run(command + options, input=data, capture_output=True, env=env, timeout=120)
+    return env
+
+
+def run(command, data, options, locale, locpath):
+    done = subprocess.run(command + options, input=data, capture_output=True,
+                          env=locale_env(locale, locpath), timeout=120)
     return done.stdout, done.stderr, done.returncode
+
+
+def run_in_process(runner, cases, locale, locpath, folder):
+    """Runs (data, options) cases through batch_case_runner in one process.
+
+    Returns (stdout, stderr, status) for each case, in order.
+    """
+    folder.mkdir()
+    with open(folder / "cases", "wb") as out:
+        out.write(b"%d\n" % len(cases))
+        for data, options in cases:
+            out.write(" ".join(options).encode() + b"\n%d\n" % len(data) + data)
+    # Relative names: the runner may see the file system as another system does.
+    done = subprocess.run(runner + ["cases", "results"], cwd=folder, capture_output=True,
+                          env=locale_env(locale, locpath), timeout=3600)
+    if done.returncode != 0:
+        sys.exit(f"the case runner failed under {locale}: status {done.returncode}, "
+                 f"{done.stderr[-2000:]!r}")
+    results = (folder / "results").read_bytes()
+    outcomes, at = [], 0
+    for _ in cases:
+        end = results.index(b"\n", at)
+        out_length, err_length, status = (int(w) for w in results[at:end].split())
+        at = end + 1
+        outcomes.append((results[at:at + out_length],
+                         results[at + out_length:at + out_length + err_length], status))
+        at += out_length + err_length
+    return outcomes
 
 
 def main():
@@ -161,6 +201,8 @@ def main():
     parser.add_argument("--target-endian", choices=["little", "big"], default="little")
     parser.add_argument("--all-options", action="store_true",
                         help="every generated run with every option set, not one in turn")
+    parser.add_argument("--in-process", action="store_true",
+                        help="the target is batch_case_runner: one process per locale")
     parser.add_argument("target", nargs="+")
     args = parser.parse_args()
 
@@ -169,6 +211,9 @@ def main():
         for options in OPTION_SETS:
             for locale in LOCALES:
                 jobs.append((label, data, options, locale))
+    for arguments in ARGUMENT_CASES:
+        for locale in LOCALES:
+            jobs.append(("arguments " + " ".join(arguments), b"", arguments, locale))
     worked_count = len(jobs)
     rng = random.Random(args.seed)
     for index in range(args.runs):
@@ -190,25 +235,49 @@ def main():
         # The "," locale must really be in effect on both sides, or the runs
         # under it would compare two fallbacks to ".".
         probe = b"0\n2,5\n-1\n"
-        for name, command, locpath in (("reference", [args.reference], reference_locales),
-                                       ("target", args.target, target_locales)):
+        sides = [("reference", [args.reference], reference_locales)]
+        if not args.in_process:
+            sides.append(("target", args.target, target_locales))
+        for name, command, locpath in sides:
             out, err, status = run(command, probe, [], "de_DE.UTF-8", locpath)
             if status != 0 or b" 2,5\n" not in out:
                 sys.exit(f"the {name} build does not read ',' from de_DE.UTF-8: {out!r} {err!r}")
 
-        def compare(job):
-            label, data, options, locale = job
-            expected = run([args.reference], data, options, locale, reference_locales)
-            actual = run(args.target, data, options, locale, target_locales)
-            return job, expected, actual
+        def locale_runs(locale):
+            """The target's outcomes of the jobs of one locale, by job index."""
+            indices = [i for i, job in enumerate(jobs) if job[3] == locale]
+            cases = [(probe, [])] + [(jobs[i][1], jobs[i][2]) for i in indices]
+            outcomes = run_in_process(args.target, cases, locale, target_locales,
+                                      pathlib.Path(scratch, "runner-" + locale))
+            if locale.startswith("de_") and (outcomes[0][2] != 0 or
+                                             b" 2,5\n" not in outcomes[0][0]):
+                sys.exit(f"the target does not read ',' from {locale}: {outcomes[0]!r}")
+            return list(zip(indices, outcomes[1:]))
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+            if args.in_process:
+                # One runner per locale, started first: they take longest.
+                runners = concurrent.futures.ThreadPoolExecutor(max_workers=len(LOCALES))
+                runs = [runners.submit(locale_runs, locale) for locale in LOCALES]
+            expected_outcomes = list(pool.map(
+                lambda job: run([args.reference], job[1], job[2], job[3], reference_locales),
+                jobs))
+            if args.in_process:
+                actual_outcomes = [None] * len(jobs)
+                for done in runs:
+                    for i, outcome in done.result():
+                        actual_outcomes[i] = outcome
+                runners.shutdown()
+            else:
+                actual_outcomes = list(pool.map(
+                    lambda job: run(args.target, job[1], job[2], job[3], target_locales), jobs))
 
         mismatches = []
         statuses = {}
-        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-            for job, expected, actual in pool.map(compare, jobs):
-                statuses[expected[2]] = statuses.get(expected[2], 0) + 1
-                if expected != actual:
-                    mismatches.append((job, expected, actual))
+        for job, expected, actual in zip(jobs, expected_outcomes, actual_outcomes):
+            statuses[expected[2]] = statuses.get(expected[2], 0) + 1
+            if expected != actual:
+                mismatches.append((job, expected, actual))
 
     for (label, data, options, locale), expected, actual in mismatches[:10]:
         print(f"DIFFERENT {label} {' '.join(options)} {locale}: input {data[:200]!r}")
@@ -216,7 +285,8 @@ def main():
             if e != a:
                 print(f"  {part}: expected {e!r:.300}\n  {part}: actual   {a!r:.300}")
     same = len(jobs) - len(mismatches)
-    print(f"same output: {same} of {len(jobs)} runs ({worked_count} of worked and driver cases, "
+    print(f"same output: {same} of {len(jobs)} runs ({worked_count} of worked, driver and "
+          f"argument cases, "
           f"{len(jobs) - worked_count} of {args.runs} generated runs); reference exit statuses "
           + ", ".join(f"{s}: {n}" for s, n in sorted(statuses.items())))
     print(f"{same} passed, {len(mismatches)} failed")

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "stats/errors.hpp"
+#include "stats/number_text.hpp"
 #include "stats/run_texts.hpp"
 #include "stats/statistics_run.hpp"
 #include "tests/test_support.hpp"
@@ -211,6 +212,38 @@ TEST(RunLimit, ThreeHundredValuesThenOneBelow) {
   tavrix::runStatistics(run);
   EXPECT_EQ(run.prompts.size(), 301u);
   EXPECT_EQ(run.log[run.log.size() - 3], std::string(kCountLabel) + "299");
+}
+
+// Reads the answers with "," and, once the series is complete, has the report
+// written with ".", as a window whose separator changed during the last
+// prompt does.
+class SeparatorChangingRun : public ScriptedRun {
+ public:
+  using ScriptedRun::ScriptedRun;
+  std::string valuePrompt(std::string_view caption, std::string_view prompt,
+                          std::string_view defaultText) override {
+    tavrix::setDecimalSeparator(',');
+    return ScriptedRun::valuePrompt(caption, prompt, defaultText);
+  }
+  void seriesComplete() override {
+    ++completions;
+    tavrix::setDecimalSeparator('.');
+  }
+  int completions = 0;
+};
+
+TEST(RunSeparator, TheReportTakesTheSeparatorSetOnceTheSeriesIsComplete) {
+  // The last answer, below the bound, still needs ",": the series is
+  // complete only after it is read.
+  SeparatorChangingRun run({"0", "2,5", "0,5", "-0,5"});
+  tavrix::runStatistics(run);
+  EXPECT_EQ(run.completions, 1);
+  EXPECT_EQ(run.log, reportLines({"2.5", "0.5"}, 2, "1.5", "1"));
+
+  SeparatorChangingRun failing({"0", "2,5", "x"});
+  EXPECT_THROW(tavrix::runStatistics(failing), tavrix::EConvertError);
+  EXPECT_EQ(failing.completions, 0);
+  tavrix::setDecimalSeparator('.');
 }
 
 TEST(RunErrors, AfterAFloatingPointErrorTheNextRunStartsClean) {

@@ -19,8 +19,9 @@ string(APPEND CMAKE_CXX_FLAGS_INIT " -idirafter /usr/include/${tavrix_multiarch}
 # version, whose loader runs the multiarch libc.so.6 until a second thread is
 # started, then loops in its stack cache). Otherwise the sysroot provides the
 # loader, the C and C++ libraries, and TAVRIX_CROSS_TARGET_ROOT the rest of the
-# target's packages, unpacked there by scripts/cross.sh: the gconv modules the
-# code page 932 codec needs, and the libraries the tests link.
+# target's packages, unpacked there by scripts/cross.sh: the libraries the
+# tests link, and the gconv modules with which the code page 932 tables are
+# compared with glibc's converter.
 set(CMAKE_FIND_ROOT_PATH /usr/${tavrix_cross_triplet})
 if(EXISTS /usr/lib/${tavrix_multiarch}/libc.so.6)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${tavrix_qemu} -L /)

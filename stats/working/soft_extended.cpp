@@ -4,10 +4,11 @@
 // conversions to double and to an integer).
 #include "stats/working/soft_extended.hpp"
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <utility>
+
+#include "stats/working/bit_cast.hpp"
 
 namespace tavrix::working {
 namespace {
@@ -258,7 +259,7 @@ SoftExtended sqrt(SoftExtended v) {
 }
 
 SoftExtended SoftExtended::fromDouble(double d) {
-  const auto bits = std::bit_cast<std::uint64_t>(d);
+  const auto bits = tavrix::bitCast<std::uint64_t>(d);
   const bool negative = (bits >> 63) != 0;
   const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -282,23 +283,24 @@ double SoftExtended::toDoubleSlow() const {
   const ExtendedBits b = bits();
   const std::uint64_t sign = b.negative ? kIntegerBit : 0;
   if (isNaN()) {
-    return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52) | (std::uint64_t{1} << 51) |
-                                 ((b.significand >> 11) & ((std::uint64_t{1} << 52) - 1)));
+    return tavrix::bitCast<double>(sign | (std::uint64_t{0x7FF} << 52) | (std::uint64_t{1} << 51) |
+                                   ((b.significand >> 11) & ((std::uint64_t{1} << 52) - 1)));
   }
-  if (isInf()) return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
-  if (isZero()) return std::bit_cast<double>(sign);
+  if (isInf()) return tavrix::bitCast<double>(sign | (std::uint64_t{0x7FF} << 52));
+  if (isZero()) return tavrix::bitCast<double>(sign);
   const Unpacked x = unpack(b);
   const int exponent = x.exponent - kExponentBias + 1023;  // the double's biased exponent
-  if (exponent >= 0x7FF) return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+  if (exponent >= 0x7FF) return tavrix::bitCast<double>(sign | (std::uint64_t{0x7FF} << 52));
   if (exponent >= 1) {
     // 53 of the 64 bits; a carry out of them moves into the exponent field,
     // up to the encoding of infinity.
     const std::uint64_t rounded = roundShiftRight(x.significand, 11);
-    return std::bit_cast<double>(sign + (static_cast<std::uint64_t>(exponent - 1) << 52) + rounded);
+    return tavrix::bitCast<double>(sign + (static_cast<std::uint64_t>(exponent - 1) << 52) +
+                                   rounded);
   }
   // Subnormal: significand × 2^(exponent - 1086) in units of 2^-1074; a carry
   // to 2^52 is the smallest normal double, with the right encoding.
-  return std::bit_cast<double>(sign | roundShiftRight(x.significand, 12 - exponent));
+  return tavrix::bitCast<double>(sign | roundShiftRight(x.significand, 12 - exponent));
 }
 
 std::int64_t SoftExtended::roundToInt64Slow() const {

@@ -11,10 +11,10 @@
 // inline and short; everything else goes to out-of-line code.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 
+#include "stats/working/bit_cast.hpp"
 #include "stats/working/extended_bits.hpp"
 #include "stats/working/uint128.hpp"
 
@@ -72,9 +72,9 @@ class SoftExtended {
     if (exponent - 15361 < 2046) {
       const std::uint64_t kept = significand_ >> 11, dropped = significand_ & 0x7FF;
       const bool up = dropped > 0x400 || (dropped == 0x400 && (kept & 1));
-      return std::bit_cast<double>((signBit() ? kIntegerBit : 0) +
-                                   (static_cast<std::uint64_t>(exponent - 15361) << 52) + kept +
-                                   (up ? 1 : 0));
+      return tavrix::bitCast<double>((signBit() ? kIntegerBit : 0) +
+                                     (static_cast<std::uint64_t>(exponent - 15361) << 52) + kept +
+                                     (up ? 1 : 0));
     }
     return toDoubleSlow();
   }

@@ -8,12 +8,12 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
 
+#include "stats/working/bit_cast.hpp"
 #include "stats/working/extended_bits.hpp"
 #include "stats/working/soft_extended.hpp"
 
@@ -66,7 +66,7 @@ inline Outcome outcomeOf(ExtendedBits v) {
   return {v.significand, static_cast<std::uint16_t>(v.exponent | (v.negative ? 0x8000 : 0)), nan};
 }
 inline Outcome outcomeOf(double d) {
-  const auto bits = std::bit_cast<std::uint64_t>(d);
+  const auto bits = tavrix::bitCast<std::uint64_t>(d);
   return {bits, 0, (bits & 0x7FFFFFFFFFFFFFFF) > 0x7FF0000000000000};
 }
 inline Outcome outcomeOf(std::int64_t n) {
@@ -98,7 +98,7 @@ inline Outcome softOutcome(const Case& c) {
     case Operation::compare:
       return comparisonOutcome(a == b, a != b, a<b, a <= b, a> b, a >= b);
     case Operation::fromDouble:
-      return outcomeOf(SoftExtended::fromDouble(std::bit_cast<double>(c.a.significand)).bits());
+      return outcomeOf(SoftExtended::fromDouble(tavrix::bitCast<double>(c.a.significand)).bits());
     case Operation::fromInt:
       return outcomeOf(SoftExtended::fromInt(static_cast<std::int64_t>(c.a.significand)).bits());
   }

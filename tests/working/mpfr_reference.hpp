@@ -8,9 +8,9 @@
 #include <mpfr.h>
 #include <cstdint>  // first: mpfr.h declares its intmax_t functions only after it
 
-#include <bit>
 #include <limits>
 
+#include "stats/working/bit_cast.hpp"
 #include "tests/working/differential.hpp"
 
 namespace tavrix::working::testing {
@@ -66,7 +66,7 @@ class MpfrReference {
                                  mpfr_lessequal_p(a_, b_), mpfr_greater_p(a_, b_),
                                  mpfr_greaterequal_p(a_, b_));
       case Operation::fromDouble:
-        ternary = mpfr_set_d(r_, std::bit_cast<double>(c.a.significand), MPFR_RNDN);
+        ternary = mpfr_set_d(r_, tavrix::bitCast<double>(c.a.significand), MPFR_RNDN);
         break;
       case Operation::fromInt:
         ternary = mpfr_set_sj(r_, static_cast<std::int64_t>(c.a.significand), MPFR_RNDN);

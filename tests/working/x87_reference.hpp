@@ -13,13 +13,12 @@
 
 #if TAVRIX_HAVE_X87_REFERENCE
 
-#include <fpu_control.h>
-
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "stats/working/bit_cast.hpp"
+#include "stats/working/x87_environment.hpp"
 #include "tests/working/differential.hpp"
 
 namespace tavrix::working::testing {
@@ -28,17 +27,13 @@ namespace tavrix::working::testing {
 // lifetime of the object; the caller's control word afterwards.
 class X87Environment {
  public:
-  X87Environment() {
-    _FPU_GETCW(saved_);
-    fpu_control_t wanted = 0x037F;
-    _FPU_SETCW(wanted);
-  }
-  ~X87Environment() { _FPU_SETCW(saved_); }
+  X87Environment() : saved_(x87::controlWord()) { x87::loadControlWord(0x037F); }
+  ~X87Environment() { x87::loadControlWord(saved_); }
   X87Environment(const X87Environment&) = delete;
   X87Environment& operator=(const X87Environment&) = delete;
 
  private:
-  fpu_control_t saved_;
+  std::uint16_t saved_;
 };
 
 // The x86 memory image of long double is the format's little-endian image
@@ -79,7 +74,7 @@ inline Outcome x87Outcome(const Case& c) {
     case Operation::compare:
       return comparisonOutcome(a == b, a != b, a<b, a <= b, a> b, a >= b);
     case Operation::fromDouble: {
-      const long double x = std::bit_cast<double>(c.a.significand);
+      const long double x = tavrix::bitCast<double>(c.a.significand);
       return outcomeOf(bitsOf(x));
     }
     case Operation::fromInt: {

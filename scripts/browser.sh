@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The browser build: the core, the batch driver and the core's tests compiled
+# to WebAssembly with emscripten (in build-wasm, or TAVRIX_WASM_BUILD_DIR),
+# with the software working format, and the page's core module (web/core.js
+# beside tavrix-core.wasm in build-wasm/web/site). Under node it runs the
+# core's tests, compares the batch driver with this machine's (whole
+# processes, and the bulk in one node process), tests core.js and compares
+# runs through it with this machine's driver too. Then it prints the site
+# module's sizes.
+#
+# Each comparison has a seed of its own; TAVRIX_WASM_PROCESS_RUNS (250),
+# TAVRIX_WASM_BULK_RUNS (1000) and TAVRIX_WASM_CORE_RUNS (400) set the number
+# of generated runs per locale.
+set -euo pipefail
+source "$(dirname "$0")/setup.sh"
+build="${TAVRIX_WASM_BUILD_DIR:-$tavrix_root/build-wasm}"
+site="$build/web/site"
+
+stage_start=$SECONDS
+stage_done() {
+  echo "browser: $1 took $((SECONDS - stage_start)) s"
+  stage_start=$SECONDS
+}
+
+# --- Packages -------------------------------------------------------------
+# googletest: GoogleTest's sources, built here for WebAssembly; locales: the
+# "," locale that the comparisons compile with localedef.
+tavrix_install_missing emscripten binaryen nodejs googletest locales python3
+# Emscripten's optimizer loads acorn from Debian's node modules.
+export NODE_PATH=/usr/share/nodejs
+node=$(command -v node)
+stage_done "installing packages"
+
+# --- The reference: this machine's batch driver ----------------------------
+# ./test has built it in build/ already; on its own this script builds it
+# without the window program in build-wasm-host.
+if [ -f "$tavrix_build/CMakeCache.txt" ]; then
+  reference_build="$tavrix_build"
+else
+  reference_build="$tavrix_root/build-wasm-host"
+  [ -f "$reference_build/CMakeCache.txt" ] ||
+    cmake -S "$tavrix_root" -B "$reference_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DTAVRIX_BUILD_GUI=OFF -DTAVRIX_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build "$reference_build" --target tavrix-batch
+reference="$reference_build/batch/tavrix-batch"
+stage_done "building the reference batch driver"
+
+# --- The WebAssembly build -------------------------------------------------
+# The page's site renders the program's icon with its own renderer, a Qt
+# program built for this machine.
+tavrix_install_missing qt6-base-dev
+# The toolchain's own emulator setting adds a node option that node 20
+# refuses: name node alone.
+cmake -S "$tavrix_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIX_BUILD_TESTS=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$node" -DTAVRIX_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+stage_done "building with emscripten"
+
+# --- Under node ------------------------------------------------------------
+# The core's tests, the working format's worked cases and the batch driver's
+# end-to-end checks (the driver's fault tests need a native process: left out).
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"
+stage_done "running the core's tests under node"
+
+TAVRIX_SITE="$site" "$node" --test "$tavrix_root/web/core/core.test.mjs"
+stage_done "testing core.js"
+
+# The driver run once per case in one node process per locale
+# (tests/batch_case_runner, on node's own file system).
+python3 "$tavrix_root/tests/same_output_test.py" --reference "$reference" \
+  --runs "${TAVRIX_WASM_BULK_RUNS:-1000}" --seed 1411 --in-process -- \
+  "$node" "$build/tests/batch_case_runner.js"
+stage_done "comparing the batch driver in one node process"
+
+python3 "$tavrix_root/tests/node/core_comparison.py" --reference "$reference" \
+  --runs "${TAVRIX_WASM_CORE_RUNS:-400}" --seed 1412 --core "$site"
+stage_done "comparing runs through core.js"
+
+python3 "$tavrix_root/tests/same_output_test.py" --reference "$reference" \
+  --runs "${TAVRIX_WASM_PROCESS_RUNS:-250}" --seed 1413 -- "$node" "$build/batch/tavrix-batch.js"
+stage_done "comparing the batch driver, a node process per run"
+
+# --- The page's download ---------------------------------------------------
+for file in tavrix-core.wasm tavrix-core.js core.js; do
+  echo "browser: $file $(stat -c %s "$site/$file") bytes, $(gzip -9 -c "$site/$file" | wc -c) gzip -9"
+done
+
+# --- The page in headless Chromium -----------------------------------------
+# The whole site (build-wasm/site: the page, the module, the icons and the
+# service worker), served on 127.0.0.1 and tested in Debian's Chromium.
+TAVRIX_BATCH="$reference" "$tavrix_root/tests/web/page_test.sh" "$build/site"
+stage_done "testing the page in headless Chromium"
+echo "browser: site $(du -cb "$build"/site/* | tail -1 | cut -f1) bytes," \
+  "$(for f in "$build"/site/*; do gzip -9 -c "$f"; done | wc -c) gzip -9 file by file"

@@ -1,0 +1,65 @@
+// A browser whose language writes decimals with ",": the page reads values
+// and writes its report with ",", as the batch driver does in such a locale.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { launchBrowser, openPage } from './browser.mjs';
+import { startSiteServer } from './site_server.mjs';
+import { batchRun, dismissErrorBox, errorBox, logText, typeRun } from './support.mjs';
+import { kSite } from './support.mjs';
+
+let server;
+let browser;
+let page;
+
+before(async () => {
+  server = await startSiteServer(kSite);
+  browser = await launchBrowser({ acceptLanguage: 'de-DE' });
+  page = await openPage(browser, server.url);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+test('the browser speaks German', async () => {
+  assert.equal(await page.evaluate(() => navigator.languages[0]), 'de-DE');
+});
+
+test('"2,5" is a number and the report writes ","', async () => {
+  const answers = ['0', '2,5', '1,25', '-1'];
+  const logBefore = await logText(page);
+  await typeRun(page, answers);
+  const { report } = batchRun(answers, { separator: ',' });
+  assert.match(report, /1,875/);
+  assert.equal(await logText(page), logBefore + report);
+});
+
+test('"2.5" is not a number', async () => {
+  const answers = ['0', '2.5'];
+  const logBefore = await logText(page);
+  await typeRun(page, answers);
+  const expected = batchRun(answers, { separator: ',' });
+  assert.deepEqual(await errorBox(page), { caption: 'Tavrix', text: expected.message, className: 'EConvertError' });
+  assert.equal(expected.className, 'EConvertError');
+  await dismissErrorBox(page);
+  assert.equal(await logText(page), logBefore);
+});
+
+// The user switches the browser to English in the middle of a run: the answers
+// given so far keep ",", the later ones and the report take ".".
+test('a change of language during a run applies to later answers and the report', async () => {
+  const logBefore = await logText(page);
+  await page.focus('#go-button');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#value-prompt[open]');
+  await page.keyboard.type('0,5');
+  await page.keyboard.press('Enter');
+  await page.evaluate(() => {
+    Object.defineProperty(navigator, 'languages', { value: ['en-US'], configurable: true });
+    dispatchEvent(new Event('languagechange'));
+  });
+  await typeRun(page, ['1.5', '2.5', '-1'], { from: 1 });
+  assert.equal(await logText(page), logBefore + batchRun(['0.5', '1.5', '2.5', '-1']).report);
+});

@@ -1,0 +1,104 @@
+// Generated runs through the page's own core module in the browser, each
+// compared byte for byte with the batch driver's report or error line for the
+// same answers, under a "." and a "," separator.
+//   TAVRIX_WEB_SEED: the generator's seed; TAVRIX_WEB_RUNS: how many runs.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { launchBrowser, openPage } from './browser.mjs';
+import { startSiteServer } from './site_server.mjs';
+import { batchRun, kSite, randomSource } from './support.mjs';
+
+const kSeed = Number(process.env.TAVRIX_WEB_SEED ?? 140014);
+const kRuns = Number(process.env.TAVRIX_WEB_RUNS ?? 400);
+
+let server;
+let browser;
+let page;
+
+before(async () => {
+  server = await startSiteServer(kSite);
+  browser = await launchBrowser();
+  page = await openPage(browser, server.url);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A number text of one of the forms a user types, with sep as the decimal
+// separator, and now and then a text that is not a number.
+function numberText(random, sep) {
+  const pick = (items) => items[Math.floor(random() * items.length)];
+  const digits = (n) => Array.from({ length: n }, () => Math.floor(random() * 10)).join('');
+  const sign = pick(['', '', '', '-', '+']);
+  const whole = digits(1 + Math.floor(random() * 7));
+  switch (pick(['int', 'int', 'dec', 'dec', 'dec', 'exp', 'long', 'odd'])) {
+    case 'int':
+      return sign + whole;
+    case 'dec':
+      return `${sign}${random() < 0.2 ? '' : whole}${sep}${digits(1 + Math.floor(random() * 10))}`;
+    case 'exp':
+      return `${sign}${whole.slice(0, 3)}${sep}${digits(2)}${pick(['e', 'E'])}${pick(['', '-', '+'])}${Math.floor(random() * 330)}`;
+    case 'long':
+      return `${sign}${digits(15 + Math.floor(random() * 15))}${sep}${digits(20)}`;
+    default:
+      return pick(['abc', '', ' 5', '5 ', `1${sep}${sep}2`, '1e', '0x10', '１２', '--1', `${sep}5`, '1e400', '-1e400', '1e-400', 'inf', 'NaN']);
+  }
+}
+
+// One run: a lower bound, values, and the end of the series: a value below
+// the bound, or the input ending there (a cancelled prompt).
+function generatedRun(random) {
+  const sep = random() < 0.5 ? '.' : ',';
+  const lowest = Number((random() * 200 - 100).toFixed(2));
+  const bound = random() < 0.9 ? String(lowest).replace('.', sep) : numberText(random, sep);
+  const count = random() < 0.05 ? 300 : Math.floor(random() * 12);
+  const answers = [bound];
+  for (let i = 0; i < count; ++i) {
+    answers.push(random() < 0.97 ? String(Number((lowest + random() * 1e4).toPrecision(1 + Math.floor(random() * 17)))).replace('.', sep) : numberText(random, sep));
+  }
+  if (random() < 0.9) answers.push(String(lowest - 1 - Math.floor(random() * 100)).replace('.', sep));
+  return { sep, answers };
+}
+
+test(`${kRuns} generated runs through the page's core match the batch driver (seed ${kSeed})`, async () => {
+  const random = randomSource(kSeed);
+  const runs = Array.from({ length: kRuns }, () => generatedRun(random));
+  // Each run as the page does it: run again with the answers so far until
+  // the core stops asking; a missing answer is a cancelled prompt ("").
+  const results = await page.evaluate(async (runs) => {
+    const { loadCore } = await import('./core.js');
+    const core = await loadCore();
+    return runs.map(({ sep, answers }) => {
+      const given = [];
+      for (;;) {
+        const result = core.run(given, given.map(() => sep), sep);
+        if (result.kind !== 'prompt') return result;
+        given.push(answers[given.length] ?? '');
+      }
+    });
+  }, runs);
+
+  let reports = 0;
+  const mismatches = [];
+  runs.forEach((run, i) => {
+    const expected = batchRun(run.answers, { separator: run.sep });
+    const result = results[i];
+    const got =
+      result.kind === 'report'
+        ? { report: result.lines.map((line) => `${line}\n`).join('') }
+        : { className: result.className, message: result.boxText };
+    if (result.kind === 'report') ++reports;
+    try {
+      assert.deepEqual(got, expected);
+    } catch {
+      mismatches.push({ run, got, expected });
+    }
+  });
+  assert.deepEqual(mismatches.slice(0, 3), [], `${mismatches.length} of ${kRuns} runs differ`);
+  // The generator must give both reports and errors to compare.
+  assert.ok(reports > kRuns / 3 && reports < kRuns, `${reports} reports`);
+  console.log(`${kRuns} of ${kRuns} runs match (${reports} reports, ${kRuns - reports} errors), seed ${kSeed}`);
+});

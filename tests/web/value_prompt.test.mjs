@@ -1,0 +1,187 @@
+// The value prompt's keys and its edit box's limit of 255 bytes of code
+// page 932.
+import assert from 'node:assert/strict';
+import { after, afterEach, before, describe, test } from 'node:test';
+
+import { launchBrowser, openPage, recoverPage } from './browser.mjs';
+import { startSiteServer } from './site_server.mjs';
+import { dismissErrorBox, errorBox, focusedId, kSite, waitForPrompt } from './support.mjs';
+
+let server;
+let browser;
+let page;
+
+before(async () => {
+  server = await startSiteServer(kSite);
+  browser = await launchBrowser();
+  page = await openPage(browser, server.url);
+});
+
+afterEach(() => recoverPage(page));
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function openPrompt() {
+  await page.focus('#go-button');
+  await page.keyboard.press('Enter');
+  await waitForPrompt(page, '');
+}
+
+const editValue = () => page.$eval('#value-prompt-edit', (edit) => edit.value);
+const promptOpen = () => page.$eval('#value-prompt', (dialog) => dialog.open);
+const focusedText = () => page.evaluate(() => document.activeElement?.textContent || document.activeElement?.id);
+
+async function pressWith(modifier, key) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  await page.keyboard.up(modifier);
+}
+
+// Cancels the open prompt and dismisses the error box the run then shows.
+async function cancelRun() {
+  await page.keyboard.press('Escape');
+  const box = await errorBox(page);
+  assert.equal(box.text, "'' is not a valid floating point value.");
+  await dismissErrorBox(page);
+}
+
+describe('keys in the value prompt', () => {
+  test('Enter and Esc with Shift, Ctrl or Alt do nothing', async () => {
+    await openPrompt();
+    await page.keyboard.type('7');
+    for (const modifier of ['Shift', 'Control', 'Alt']) {
+      for (const key of ['Enter', 'Escape']) {
+        await pressWith(modifier, key);
+        assert.equal(await promptOpen(), true, `${modifier}+${key}`);
+        assert.equal(await editValue(), '7', `${modifier}+${key}`);
+      }
+    }
+    // A plain Enter confirms: the next prompt asks for the first value.
+    await page.keyboard.press('Enter');
+    await waitForPrompt(page, '1');
+    await cancelRun();
+  });
+
+  test('Tab and Shift+Tab cycle through the field, OK and キャンセル', async () => {
+    await openPrompt();
+    assert.equal(await focusedId(page), 'value-prompt-edit');
+    const seen = [];
+    for (let i = 0; i < 3; ++i) {
+      await page.keyboard.press('Tab');
+      seen.push(await focusedText());
+    }
+    await pressWith('Shift', 'Tab');
+    seen.push(await focusedText());
+    assert.deepEqual(seen, ['OK', 'キャンセル', 'value-prompt-edit', 'キャンセル']);
+    // Enter on キャンセル cancels, whatever the field holds.
+    await page.focus('#value-prompt-edit');
+    await page.keyboard.type('12');
+    await pressWith('Shift', 'Tab');
+    await page.keyboard.press('Enter');
+    const box = await errorBox(page);
+    assert.equal(box.text, "'' is not a valid floating point value.");
+    await dismissErrorBox(page);
+  });
+
+  test('the main window takes no clicks while the prompt is open', async () => {
+    await openPrompt();
+    for (const id of ['go-button', 'close-button', 'memo1']) {
+      const box = await page.$eval(`#${id}`, (control) => {
+        const r = control.getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + 5 };
+      });
+      await page.mouse.click(box.x, box.y);
+    }
+    assert.equal(await promptOpen(), true);
+    assert.equal(await page.$eval('#message-box', (dialog) => dialog.open), false);
+    assert.equal(await focusedId(page), 'value-prompt-edit');
+    await cancelRun();
+  });
+
+  test('Space on OK confirms the text', async () => {
+    await openPrompt();
+    await page.keyboard.type('3');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Space');
+    await waitForPrompt(page, '1');
+    await cancelRun();
+  });
+});
+
+describe('the field holds at most 255 bytes of code page 932', () => {
+  const insertAt = (position) =>
+    page.$eval('#value-prompt-edit', (edit, at) => edit.setSelectionRange(at[0], at[1]), position);
+  const cases = [
+    {
+      name: 'single-byte typing stops at 255',
+      act: () => page.keyboard.type('7'.repeat(300)),
+      value: '7'.repeat(255),
+    },
+    {
+      name: 'double-byte typing stops at 254, one single byte still fits',
+      act: async () => {
+        await page.keyboard.sendCharacter('あ'.repeat(130));
+        await page.keyboard.type('あ1あ2');
+      },
+      value: 'あ'.repeat(127) + '1',
+    },
+    {
+      name: 'a character outside the code page counts one byte',
+      act: async () => {
+        await page.keyboard.type('7'.repeat(250));
+        await page.keyboard.type('éééééé');
+      },
+      value: '7'.repeat(250) + 'é'.repeat(5),
+    },
+    {
+      name: 'a paste is cut to what fits, a whole character at a time',
+      act: async () => {
+        await page.keyboard.type('7'.repeat(250));
+        await insertAt([100, 100]);
+        await page.keyboard.sendCharacter('abあいう');
+      },
+      value: '7'.repeat(100) + 'abあ' + '7'.repeat(150),
+    },
+    {
+      name: 'a paste over a selection',
+      act: async () => {
+        await page.keyboard.type('7'.repeat(255));
+        await insertAt([0, 5]);
+        await page.keyboard.sendCharacter('い'.repeat(10));
+      },
+      value: 'いい' + '7'.repeat(250),
+    },
+    {
+      name: 'a character beyond the basic plane is not split',
+      act: async () => {
+        await page.keyboard.type('7'.repeat(254));
+        await page.keyboard.sendCharacter('😀😀');
+      },
+      value: '7'.repeat(254) + '😀',
+    },
+  ];
+  for (const { name, act, value } of cases) {
+    test(name, async () => {
+      await openPrompt();
+      await act();
+      assert.equal(await editValue(), value);
+      await cancelRun();
+    });
+  }
+
+  test('an input method composition is cut when it ends', async () => {
+    await openPrompt();
+    await page.keyboard.type('7'.repeat(253));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Input.imeSetComposition', { text: 'あい', selectionStart: 2, selectionEnd: 2 });
+    // While composing, the text is the input method's.
+    assert.equal(await editValue(), '7'.repeat(253) + 'あい');
+    await cdp.send('Input.insertText', { text: 'あい' });
+    assert.equal(await editValue(), '7'.repeat(253) + 'あ');
+    await cdp.detach();
+    await cancelRun();
+  });
+});

@@ -1,0 +1,117 @@
+// The main window in the page: the log, GO and Close, the statistics run
+// through the core module, and the error box.
+import { decimalSeparator } from './decimal_separator.js';
+import { appendLines } from './log_memo.js';
+import { MessageBox } from './message_box.js';
+import { keepUpToDate } from './updates.js';
+import { ValuePrompt } from './value_prompt.js';
+
+const kTitle = 'Tavrix';
+const kGreeting = 'GOボタンをクリックして下さい。';
+const kNoWebAssembly =
+  'このブラウザーでは WebAssembly が使えないため、計算できません。WebAssembly に対応したブラウザーでお使いください。';
+const kCoreNotLoaded = '計算モジュールを読み込めませんでした。ページを読み込み直してください。';
+const kTabStaysOpen =
+  'ブラウザーはこのページを閉じることを許していません。タブ（またはウィンドウ）を閉じて終了してください。';
+
+const memo = document.getElementById('memo1');
+const goButton = document.getElementById('go-button');
+const closeButton = document.getElementById('close-button');
+const announcer = document.getElementById('report-announcer');
+const messageDialog = document.getElementById('message-box');
+const messageBox = new MessageBox(messageDialog);
+
+let valuePrompt = null;
+let core = null;
+let running = false;
+
+// A screen reader hears the count, the mean and the deviation of a new
+// report: its last two lines that hold text.
+function announceReport(lines) {
+  const summary = lines
+    .filter((line) => line.trim() !== '')
+    .slice(-2)
+    .map((line) => line.replace(/\s+/g, ' ').trim())
+    .join('、');
+  announcer.textContent = '';
+  // A new text in a later frame, so that a report equal to the last one is
+  // read out again.
+  requestAnimationFrame(() => {
+    announcer.textContent = summary;
+  });
+}
+
+// One statistics run. The core runs the whole run again with the answers so
+// far each time it needs the next one, so the page never blocks while the
+// prompt waits; each answer keeps the decimal separator in force when it was
+// confirmed, and the report takes the one in force at the end.
+async function goButtonClick() {
+  if (running) return;
+  running = true;
+  try {
+    const answers = [];
+    const separators = [];
+    for (;;) {
+      const result = core.run(answers, separators, decimalSeparator());
+      if (result.kind === 'prompt') {
+        answers.push(await valuePrompt.ask(result.caption, result.prompt, ''));
+        separators.push(decimalSeparator());
+      } else if (result.kind === 'report') {
+        appendLines(memo, result.lines);
+        announceReport(result.lines);
+        break;
+      } else {
+        // The error's class, for tests that compare it with the batch driver's.
+        messageDialog.dataset.errorClass = result.className;
+        await messageBox.show(kTitle, result.boxText);
+        break;
+      }
+    }
+  } finally {
+    running = false;
+    goButton.focus();
+  }
+}
+
+// A browser closes only a window that a script opened or an installed app's
+// own window; in a tab the page says how to end it instead.
+function closeButtonClick() {
+  window.close();
+  if (!window.closed) messageBox.show(kTitle, kTabStaysOpen, 'information');
+}
+
+async function loadTheCore() {
+  if (typeof WebAssembly !== 'object') throw new Error(kNoWebAssembly);
+  try {
+    const { loadCore } = await import('./core.js');
+    return await loadCore();
+  } catch (error) {
+    throw new Error(`${kCoreNotLoaded}\n(${error})`);
+  }
+}
+
+async function start() {
+  memo.value = '';
+  appendLines(memo, [kGreeting]);
+  memo.focus();
+  goButton.addEventListener('click', goButtonClick);
+  closeButton.addEventListener('click', closeButtonClick);
+
+  try {
+    core = await loadTheCore();
+  } catch (error) {
+    // GO stays disabled: there is nothing to compute with. A later build may
+    // bring what is missing.
+    keepUpToDate(() => true);
+    await messageBox.show('Application Error', error.message);
+    return;
+  }
+  valuePrompt = new ValuePrompt(document.getElementById('value-prompt'), core);
+  goButton.disabled = false;
+  // Load to interactive, for measurements of the page's start.
+  performance.mark('interactive');
+  // Only now, with this build's core loaded, may a new build take over.
+  keepUpToDate(() => !running && memo.value === `${kGreeting}\n`);
+}
+
+start();

@@ -1,0 +1,147 @@
+// The page's entry points into the core: plain C functions over UTF-8 texts
+// in the module's memory (web/core.js wraps them). A run is replayed from its
+// start with the answers given so far; it either asks for the next one,
+// reports, or ends with an error.
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stats/cp932_codec.hpp"
+#include "stats/error_description.hpp"
+#include "stats/errors.hpp"
+#include "stats/number_text.hpp"
+#include "stats/statistics_run.hpp"
+#include "stats/working/environment.hpp"
+#include "web/core/result_writer.hpp"
+
+namespace {
+
+// Thrown by the replay when the run asks for an answer it has not been given.
+struct AnswerWanted {
+  std::string caption;
+  std::string prompt;
+};
+
+bool isAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+class ReplaySurroundings final : public tavrix::RunSurroundings {
+ public:
+  ReplaySurroundings(std::vector<std::string_view> answers, std::string_view separators,
+                     char reportSeparator)
+      : answers_(std::move(answers)), separators_(separators), reportSeparator_(reportSeparator) {}
+
+  std::string valuePrompt(std::string_view caption, std::string_view prompt,
+                          std::string_view defaultText) override {
+    if (next_ == answers_.size())
+      throw AnswerWanted{tavrix::cp932::toUtf8(caption), tavrix::cp932::toUtf8(prompt)};
+    // Each answer is read with the separator in force when it was confirmed.
+    tavrix::setDecimalSeparator(separators_[next_]);
+    const std::string_view answer = answers_[next_++];
+    if (answer.empty()) return std::string(defaultText);  // a cancelled prompt
+    return isAscii(answer) ? std::string(answer) : tavrix::cp932::fromUtf8(answer);
+  }
+
+  void seriesComplete() override { tavrix::setDecimalSeparator(reportSeparator_); }
+
+  // The report in UTF-8, each line ended by LF (no line holds one).
+  void appendLine(std::string_view line) override {
+    report_ += tavrix::cp932::toUtf8(line);
+    report_ += '\n';
+  }
+
+  const std::string& report() const { return report_; }
+
+ private:
+  std::vector<std::string_view> answers_;
+  std::string_view separators_;
+  char reportSeparator_;
+  std::size_t next_ = 0;
+  std::string report_;
+};
+
+tavrix::web::ResultWriter gResult;
+
+}  // namespace
+
+extern "C" {
+
+// Replays a run. answers holds count UTF-8 texts one after another, their
+// byte lengths in lengths; separators holds one character per answer. The
+// result (see result_writer.hpp) stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* tavrix_run(const char* answers, const std::int32_t* lengths,
+                                            std::int32_t count, const char* separators,
+                                            std::int32_t reportSeparator) {
+  gResult.clear();
+  try {
+    std::vector<std::string_view> texts;
+    texts.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+      texts.emplace_back(answers, static_cast<std::size_t>(lengths[i]));
+      answers += lengths[i];
+    }
+    ReplaySurroundings surroundings(std::move(texts),
+                                    std::string_view(separators, static_cast<std::size_t>(count)),
+                                    static_cast<char>(reportSeparator));
+    tavrix::working::resetEnvironment();
+    tavrix::runStatistics(surroundings);
+    gResult.field("report");
+    gResult.field(surroundings.report());
+  } catch (const AnswerWanted& wanted) {
+    gResult.clear();
+    gResult.field("prompt");
+    gResult.field(wanted.caption);
+    gResult.field(wanted.prompt);
+  } catch (...) {
+    const tavrix::ErrorDescription description(std::current_exception());
+    gResult.clear();
+    gResult.field("error");
+    gResult.field(description.className());
+    try {
+      gResult.field(tavrix::cp932::toUtf8(description.message()));
+      gResult.field(tavrix::cp932::toUtf8(tavrix::withFullStop(description.message())));
+    } catch (...) {
+      gResult.clear();
+      gResult.field("error");
+      gResult.field(description.className());
+      gResult.field("");
+      gResult.field("");
+    }
+  }
+  return gResult.data();
+}
+
+// Bytes of a UTF-8 text in code page 932 (a character the code page lacks
+// counts as its "?").
+EMSCRIPTEN_KEEPALIVE std::int32_t tavrix_cp932_length(const char* utf8, std::int32_t length) {
+  return static_cast<std::int32_t>(
+      tavrix::cp932::fromUtf8(std::string_view(utf8, static_cast<std::size_t>(length))).size());
+}
+
+// UTF-8 bytes of the longest start of a text, cut between characters, whose
+// code page 932 form takes at most limit bytes.
+EMSCRIPTEN_KEEPALIVE std::int32_t tavrix_fit_cp932(const char* utf8, std::int32_t length,
+                                                   std::int32_t limit) {
+  const std::string_view text(utf8, static_cast<std::size_t>(length));
+  std::size_t end = 0;
+  std::int32_t used = 0;
+  while (end < text.size()) {
+    // The next character: a lead byte and its continuation bytes.
+    std::size_t next = end + 1;
+    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+    used += static_cast<std::int32_t>(tavrix::cp932::fromUtf8(text.substr(end, next - end)).size());
+    if (used > limit) break;
+    end = next;
+  }
+  return static_cast<std::int32_t>(end);
+}
+
+}  // extern "C"

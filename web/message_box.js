@@ -1,0 +1,71 @@
+// A modal message box: a caption, a sign, a text and one OK button. OK,
+// Enter, Esc and the close box dismiss it; Ctrl+C copies the whole box as
+// text, as a Windows message box does.
+import { hasShiftCtrlOrAlt, keepFocusOnControls } from './keys.js';
+
+const kRule = '---------------------------\n';
+
+export class MessageBox {
+  constructor(dialog) {
+    this.dialog = dialog;
+    this.caption = dialog.querySelector('.caption');
+    this.text = dialog.querySelector('.message-text');
+    this.okButton = dialog.querySelector('.dialog-buttons [data-action="dismiss"]');
+    this.finish = null;
+
+    keepFocusOnControls(dialog);
+    dialog.addEventListener('click', (event) => {
+      if (event.target.closest('[data-action="dismiss"]')) this.end();
+    });
+    dialog.addEventListener('cancel', (event) => {
+      event.preventDefault();
+      this.end();
+    });
+    dialog.addEventListener('close', () => {
+      if (!dialog.open) this.end();
+    });
+    dialog.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter' || event.key === 'Escape') {
+        event.preventDefault();
+        if (!hasShiftCtrlOrAlt(event)) this.end();
+      } else if (event.key === 'Tab') {
+        event.preventDefault(); // the only control keeps the focus
+      } else if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'c' && !event.altKey) {
+        navigator.clipboard?.writeText(this.clipboardText()).catch(() => {});
+      }
+    });
+    dialog.addEventListener('copy', (event) => {
+      event.clipboardData.setData('text/plain', this.clipboardText());
+      event.preventDefault();
+    });
+  }
+
+  clipboardText() {
+    return `${kRule}${this.caption.textContent}\n${kRule}${this.text.textContent}\n${kRule}OK   \n${kRule}`;
+  }
+
+  // Shows the box until the user dismisses it; the focus then goes back where
+  // it was. kind is "error" (a stop sign) or "information".
+  show(caption, text, kind = 'error') {
+    const focused = document.activeElement;
+    this.dialog.dataset.kind = kind;
+    this.caption.textContent = caption;
+    this.text.textContent = text;
+    return new Promise((resolve) => {
+      this.finish = () => {
+        if (focused instanceof HTMLElement) focused.focus();
+        resolve();
+      };
+      this.dialog.showModal();
+      this.okButton.focus();
+    });
+  }
+
+  end() {
+    if (!this.finish) return;
+    const finish = this.finish;
+    this.finish = null;
+    this.dialog.close();
+    finish();
+  }
+}

@@ -1,0 +1,33 @@
+// Offline use and updates through the service worker (sw.js), which keeps
+// each build's files in a cache of its own.
+//
+// A new build's worker, once installed, waits until a page that has finished
+// loading its own core tells it to take over: a page never loads part of one
+// build and part of another. The page then reloads itself into the new build
+// when the user has not started anything yet; otherwise the new build comes
+// with the next visit.
+export async function keepUpToDate(isUntouched) {
+  if (!('serviceWorker' in navigator)) return; // not HTTPS or localhost
+  const container = navigator.serviceWorker;
+  const wasControlled = container.controller !== null;
+  container.addEventListener('controllerchange', () => {
+    if (wasControlled && isUntouched()) location.reload();
+  });
+
+  let registration;
+  try {
+    registration = await container.register('sw.js');
+  } catch {
+    return; // the page works on without offline use
+  }
+  const takeOver = (worker) => {
+    if (worker && container.controller) worker.postMessage('take-over');
+  };
+  takeOver(registration.waiting);
+  registration.addEventListener('updatefound', () => {
+    const worker = registration.installing;
+    worker?.addEventListener('statechange', () => {
+      if (worker.state === 'installed') takeOver(worker);
+    });
+  });
+}
