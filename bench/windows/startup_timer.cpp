@@ -3,8 +3,9 @@
 // program's memory then (working set and private bytes, in KiB), and closes it.
 //
 //   startup_timer PROGRAM
-#include <psapi.h>
 #include <windows.h>
+
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>

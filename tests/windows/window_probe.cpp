@@ -21,8 +21,9 @@
 //
 // CLASS "#32770" is a dialog, "TForm1" the main window. Waits give up after
 // 20 seconds with status 1.
-#include <oleacc.h>
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cstdlib>
