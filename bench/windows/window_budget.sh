@@ -1,15 +1,17 @@
 #!/bin/bash
-# Start-up of tavrix.exe under Wine (x86-64) against a bare Win32 window
-# built the same way: the time from just before the process starts to the
-# first paint of its main window, and its memory then, interleaved over
-# ROUNDS starts of each; and the sizes of the programs.
+# The Windows window program's budget under Wine (x86-64): its start-up
+# against a bare Win32 window built the same way (the time from just before
+# the process starts to the first paint of its main window, and the memory
+# then), interleaved over ROUNDS starts of each; a 300-value report appended
+# to a log of 100,000 lines against one plain edit of the same text; and the
+# sizes of the programs.
 #
-#   bench/windows/startup.sh WINDOWS_BUILD_DIR [ROUNDS]
+#   bench/windows/window_budget.sh WINDOWS_BUILD_DIR [ROUNDS]
 #
 # The build needs -DTAVRIX_WINDOW_BENCH=ON. Runs on an X server of its own
 # (display :82) in a Wine prefix in WINDOWS_BUILD_DIR/bench-prefix.
 set -euo pipefail
-build=$(cd "${1:?usage: startup.sh WINDOWS_BUILD_DIR [ROUNDS]}" && pwd)
+build=$(cd "${1:?usage: window_budget.sh WINDOWS_BUILD_DIR [ROUNDS]}" && pwd)
 rounds=${2:-30}
 bench=$build/bench/windows
 
@@ -54,6 +56,7 @@ print(f"working set ratio: {statistics.median(tavrix[1]) / statistics.median(bar
 if statistics.median(bare[2]) > 0:  # Wine reports no private bytes
     print(f"private bytes ratio: {statistics.median(tavrix[2]) / statistics.median(bare[2]):.3f}")
 PY
+(cd "$build" && "$wine" "$bench/log_append.exe" 5 && tr -d '\r' < log_append.txt)
 for exe in "$build/win/tavrix.exe" "$bench/bare_window.exe"; do
   echo "$(basename "$exe"): $(stat -c %s "$exe") bytes"
 done
