@@ -360,6 +360,11 @@ run_with_answers -1 "${zeros}5" -2
 batch_report -1 "${zeros:0:255}" -2 >> "$expected_log"
 check_log "typing stops at 255 bytes"
 
+# The same limit, exact to the byte: the error box quotes the text kept.
+letters=$(printf 'a%.0s' $(seq 1 300))
+run_with_answers "$letters"
+check_box Tavrix "$(batch_error "${letters:0:255}")" "the 255 bytes kept, to the byte"
+
 # Pasted: double-byte characters are cut a whole character at a time (127
 # of them, 254 bytes), then one more byte fits and a second does not. A
 # character outside the BMP counts as one "?".
