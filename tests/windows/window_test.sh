@@ -406,6 +406,31 @@ probe end-session > /dev/null
 wait_ended; [[ $ended == 0 ]] && pass "the end of the session ends the program" ||
   fail "end of session"
 
+# The decimal separator of the user's regional settings. (Read again when
+# Windows announces a change, too; Wine 8 keeps the settings a process has
+# read, so a running program cannot see a change there.) The batch driver
+# gives the reference under a German locale, compiled here when the machine
+# lacks it.
+"$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d , /f > /dev/null 2>&1
+start
+locales=$work/locales
+mkdir -p "$locales"
+if LC_ALL=de_DE.UTF-8 locale -k LC_NUMERIC 2>&1 | grep -q 'Cannot set'; then
+  localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" > /dev/null 2>&1 || true
+fi
+printf '%s\n' "$greeting" > "$expected_log"
+xdotool key Tab
+run_with_answers 0 1,5 2,25 -1
+printf '%s\n' 0 1,5 2,25 -1 | LOCPATH=$locales LC_ALL=de_DE.UTF-8 "$batch" >> "$expected_log"
+if grep -q '1,5' "$expected_log"; then
+  check_log "the decimal separator of the regional settings"
+else
+  fail "no German locale for the reference report"
+fi
+probe close
+wait_ended
+"$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d . /f > /dev/null 2>&1
+
 # The show command the program is started with.
 launched=$(probe launch 3 "$(winepath_of "$program")")
 [[ $launched == *"form visible=1 zoomed=1"*"exit 0"* ]] && pass "SW_SHOWMAXIMIZED" ||
