@@ -174,16 +174,17 @@ run_with_answers() {
   await_go
   xdotool key Return
   (($# > 0)) || return 0
-  local answer line keys
+  local answer keys
   coproc follower { "$wine" "$probe_exe" follow $#; }
   for answer in "$@"; do
-    if ! read -r -t 20 -u "${follower[0]}" line; then
+    if ! read -r -t 20 -u "${follower[0]}" _; then
       fail "no prompt for the answer '$answer'"
       break
     fi
     mapfile -t keys < <(keys_of "$answer")
     xdotool key --delay 1 "${keys[@]}" Return
   done
+  # shellcheck disable=SC2154 # set by coproc
   wait "$follower_PID" 2> /dev/null || true
 }
 
