@@ -1,7 +1,6 @@
 #include "win/PTavrix.hpp"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <exception>
 #include <memory>
@@ -9,6 +8,7 @@
 #include "stats/number_text.hpp"
 #include "stats/working/environment.hpp"
 #include "win/UTavrix.hpp"
+#include "win/accessibility.hpp"
 #include "win/application_window.hpp"
 #include "win/error_report.hpp"
 
@@ -45,9 +45,6 @@ int runEventLoop() {
 int runProgram(HINSTANCE instance, int showCommand, const BeforeShow& beforeShow) {
   working::resetEnvironment();
   refreshDecimalSeparator();
-  // The annotation service for screen readers is a COM object; without COM
-  // the program runs without it.
-  const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
@@ -66,7 +63,7 @@ int runProgram(HINSTANCE instance, int showCommand, const BeforeShow& beforeShow
     reportApplicationError(std::current_exception(), "while starting");
     status = 1;
   }
-  if (com) CoUninitialize();
+  stopAccessibility();
   return status;
 }
 

@@ -26,6 +26,7 @@ using tavrix::win::wideFromCp932;
 
 constexpr wchar_t kClassName[] = L"TForm1";
 enum ControlId : int { kMemo1Id = 100, kGOButtonId = 101, kCloseButtonId = 102 };
+constexpr UINT kAnnotateMessage = WM_APP + 1;
 
 // The controls' places in the client area at 96 dpi, in focus order.
 constexpr Rect kMemo1Geometry{24, 16, 513, 409};
@@ -140,12 +141,16 @@ void TForm1::createControls() {
     extent_.cy = std::max<LONG>(extent_.cy, places_[i].bottom());
   }
 
+  updateScrollBars();
+}
+
+// Names and descriptions for screen readers.
+void TForm1::annotateControls() {
   tavrix::win::annotate(Memo1, L"ログ",
                         L"計算の報告が書き足される欄です。自由に書き込むこともできます。");
   tavrix::win::annotate(GOButton, nullptr,
                         L"計算を始めます。最小値と各データを順に尋ね、報告をログに書き足します。");
   tavrix::win::annotate(CloseButton, nullptr, L"プログラムを終了します。");
-  updateScrollBars();
 }
 
 Rect TForm1::controlPlace(HWND control) const {
@@ -221,6 +226,17 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       updateScrollBars();
       break;
+    case WM_PAINT:
+      // The controls are annotated once the window has first been painted:
+      // the annotation service takes a while to load.
+      if (!annotated_) {
+        annotated_ = true;
+        PostMessageW(Handle, kAnnotateMessage, 0, 0);
+      }
+      break;
+    case kAnnotateMessage:
+      annotateControls();
+      return 0;
     case WM_HSCROLL:
       scrollBy(SB_HORZ, wParam);
       return 0;

@@ -39,6 +39,7 @@ class TForm1 {
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   bool handleControlKey(HWND control, UINT message, WPARAM wParam);
   void createControls();
+  void annotateControls();
   void focusNeighbour(HWND control, int step);
   void scrollIntoView(HWND control);
   void updateScrollBars();
@@ -51,6 +52,7 @@ class TForm1 {
   SIZE extent_{};         // the lowest and rightmost control edges
   POINT scrolled_{0, 0};  // how far the content is scrolled
   bool updatingScrollBars_ = false;
+  bool annotated_ = false;
 };
 
 // The program's one main window, created at start-up.

@@ -6,16 +6,22 @@
 namespace tavrix::win {
 namespace {
 
-// The service, made once; null when COM or the service is not available.
+bool gComStarted = false;
+bool gTried = false;
+IAccPropServices* gServices = nullptr;
+
+// The service, made on first use (COM and the service load several system
+// libraries, so not before the main window is painted); null when COM or the
+// service is not available.
 IAccPropServices* services() {
-  static IAccPropServices* const instance = [] {
-    IAccPropServices* made = nullptr;
+  if (!gTried) {
+    gTried = true;
+    gComStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void**>(&made))))
-      return static_cast<IAccPropServices*>(nullptr);
-    return made;
-  }();
-  return instance;
+                                IID_IAccPropServices, reinterpret_cast<void**>(&gServices))))
+      gServices = nullptr;
+  }
+  return gServices;
 }
 
 }  // namespace
@@ -35,6 +41,13 @@ void removeAnnotations(HWND control) {
   if (!service) return;
   MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
   service->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties, 2);
+}
+
+void stopAccessibility() {
+  if (gServices) gServices->Release();
+  gServices = nullptr;
+  if (gComStarted) CoUninitialize();
+  gComStarted = false;
 }
 
 }  // namespace tavrix::win

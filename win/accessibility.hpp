@@ -14,4 +14,7 @@ void annotate(HWND control, const wchar_t* name, const wchar_t* description);
 // Removes the annotations of a control that is about to be destroyed.
 void removeAnnotations(HWND control);
 
+// Lets go of the annotation service and COM, at the end of the program.
+void stopAccessibility();
+
 }  // namespace tavrix::win

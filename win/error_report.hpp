@@ -10,8 +10,8 @@ namespace tavrix::win {
 
 // The error box: the system's message box with one OK button and the stop
 // icon, owned by the active window (the application window when there is
-// none), while every other window of the program is disabled. Afterwards the window that was active is active again
-// and the focus is back where it was.
+// none), while every other window of the program is disabled. Afterwards the window that was active
+// is active again and the focus is back where it was.
 void showErrorBox(const std::wstring& caption, const std::wstring& text);
 
 // Shows the error's message with the full-stop rule, captioned with the

@@ -269,7 +269,8 @@ std::string valuePrompt(std::string_view caption, std::string_view prompt,
   // The other windows are enabled before the dialog goes, so that the
   // activation returns to the window it was opened over.
   enableWindows(disabled);
-  if (previouslyActive && IsWindow(previouslyActive) && GetActiveWindow() == window)
+  const HWND activeAtEnd = GetActiveWindow();
+  if (previouslyActive && IsWindow(previouslyActive) && (activeAtEnd == window || !activeAtEnd))
     SetActiveWindow(previouslyActive);
   DestroyWindow(window);
   DeleteObject(p.font);

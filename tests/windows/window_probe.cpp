@@ -4,7 +4,8 @@
 //   window_probe wait CLASS TITLE        until such a window is visible
 //   window_probe gone CLASS TITLE        until no such window is visible
 //   window_probe box TITLE               waits for a message box, prints its text
-//   window_probe prompt TITLE            waits for a value prompt, prints its properties
+//   window_probe prompt TITLE            waits for a value prompt with the focus in its
+//                                        edit box, prints its properties
 //   window_probe geometry                the main window's controls in its client area
 //   window_probe state                   the main and application windows' states
 //   window_probe focus                   the control that has the keyboard focus
@@ -20,8 +21,9 @@
 //
 // CLASS "#32770" is a dialog, "TForm1" the main window. Waits give up after
 // 20 seconds with status 1.
-#include <oleacc.h>
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +117,14 @@ std::vector<HWND> children(HWND parent) {
   return found;
 }
 
+// Whether the focus is in the dialog's edit box, where typed keys go.
+bool editHasFocus(HWND dialog) {
+  GUITHREADINFO thread{sizeof thread, 0, {}, {}, {}, {}, {}, {}, {}};
+  GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread);
+  return thread.hwndFocus && GetParent(thread.hwndFocus) == dialog &&
+         className(thread.hwndFocus) == L"Edit";
+}
+
 void printRect(const char* name, HWND control, HWND parent) {
   RECT r;
   GetWindowRect(control, &r);
@@ -134,6 +144,8 @@ void printState(HWND form) {
 int prompt(const std::wstring& title) {
   const HWND dialog = waitFor(L"#32770", title);
   if (!dialog) return 1;
+  const DWORD start = GetTickCount();
+  while (!editHasFocus(dialog) && GetTickCount() - start < kTimeoutMs) Sleep(10);
   const LONG style = GetWindowLongW(dialog, GWL_STYLE);
   const LONG exStyle = GetWindowLongW(dialog, GWL_EXSTYLE);
   const HWND owner = GetWindow(dialog, GW_OWNER);
@@ -183,9 +195,11 @@ int box(const std::wstring& title) {
 
 void printAccessible(const char* label, HWND control) {
   IAccessible* accessible = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                        reinterpret_cast<void**>(&accessible)))) {
-    std::printf("%s unavailable\n", label);
+  const HRESULT made =
+      AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                 reinterpret_cast<void**>(&accessible));
+  if (FAILED(made)) {
+    std::printf("%s unavailable (0x%08lX)\n", label, static_cast<unsigned long>(made));
     return;
   }
   VARIANT self;
@@ -213,13 +227,7 @@ int follow(int count) {
     for (;;) {
       if (GetTickCount() - start > kTimeoutMs) return 1;
       dialog = find(L"#32770", caption);
-      if (dialog && text(dialog) == caption) {
-        GUITHREADINFO thread{sizeof thread, 0, {}, {}, {}, {}, {}, {}, {}};
-        GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread);
-        if (thread.hwndFocus && GetParent(thread.hwndFocus) == dialog &&
-            className(thread.hwndFocus) == L"Edit")
-          break;
-      }
+      if (dialog && text(dialog) == caption && editHasFocus(dialog)) break;
       Sleep(10);
     }
     std::printf("ready %d\n", k);

@@ -131,9 +131,8 @@ start() {
   "$wine" "$exe" > "$work/program.log" 2>&1 &
   program_pid=$!
   probe wait TForm1 Form1 || { echo "the main window did not appear" >&2; return 1; }
-  local window
-  window=$(xdotool search --sync --onlyvisible --name '^Form1$' | tail -1)
-  xdotool windowfocus --sync "$window"
+  form_window=$(xdotool search --sync --onlyvisible --name '^Form1$' | tail -1)
+  xdotool windowfocus --sync "$form_window"
 }
 
 # Waits for the started program to end and sets `ended` to its exit status
@@ -172,18 +171,20 @@ keys_of() {
 # prompt once the prompt is ready (keys typed ahead would reach whichever
 # prompt has the focus when Wine reads them) and confirms it with Enter.
 run_with_answers() {
+  await_go
   xdotool key Return
   (($# > 0)) || return 0
-  local answer line keys
+  local answer keys
   coproc follower { "$wine" "$probe_exe" follow $#; }
   for answer in "$@"; do
-    if ! read -r -t 20 -u "${follower[0]}" line; then
+    if ! read -r -t 20 -u "${follower[0]}" _; then
       fail "no prompt for the answer '$answer'"
       break
     fi
     mapfile -t keys < <(keys_of "$answer")
     xdotool key --delay 1 "${keys[@]}" Return
   done
+  # shellcheck disable=SC2154 # set by coproc
   wait "$follower_PID" 2> /dev/null || true
 }
 
@@ -191,8 +192,21 @@ run_with_answers() {
 await_prompt() { probe prompt "$1" > /dev/null; }
 
 # Waits until the run is over and the focus back on GO.
+# Waits until the run is over and the focus is back on GO. Without a window
+# manager, Wine at times drops its activation when an X window that had the X
+# focus goes (a prompt or a box) while the X focus stays on the main window's;
+# the main window then gets the X focus anew (from the root window, so that
+# Wine hears of it), as a click on it would give it.
 focus_is() { [[ $(probe focus) == "$1" ]]; }
-await_go() { poll 20 focus_is GO || fail "the focus did not come back to GO"; }
+refocus() {
+  xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ {print $4}')"
+  xdotool windowfocus --sync "$form_window"
+}
+await_go() {
+  poll 2 focus_is GO && return
+  refocus
+  poll 10 focus_is GO || fail "the focus did not come back to GO"
+}
 
 # The batch driver's report (or its error line) for the same answers.
 batch_report() { printf '%s\n' "$@" | "$batch"; }
@@ -240,8 +254,7 @@ check_box() {
   xdotool key Return
   probe gone '#32770' "$caption" || fail "$what: the box did not go"
   # The focus is back where it was, on GO.
-  [[ $focus == none ]] && return
-  poll 10 focus_is GO || fail "$what: the focus is not back on GO"
+  [[ $focus == none ]] || await_go
 }
 
 expected_log=$work/expected.log
@@ -288,14 +301,9 @@ control Button "OK"
 control Button "キャンセル"'
 [[ $prompt == "$expected_prompt" ]] && pass "the lower-bound prompt" ||
   fail "the lower-bound prompt: $prompt"
-xdotool key 1 2
-prompt_shows() { probe prompt "$1" | grep -qF "control Edit \"$2\""; }
-poll 5 prompt_shows '' 12 ||
-  fail "typing into the prompt: $(probe prompt '' | grep Edit)"
 import -window root "$shots/value-prompt.png"
 xdotool key Escape
 check_box Tavrix "$(batch_error '')" "Esc cancels the prompt"
-import -window root "$shots/error-box-after.png"
 
 run_with_answers 0 1 2 3 4 -1
 batch_report 0 1 2 3 4 -1 >> "$expected_log"
@@ -322,6 +330,7 @@ await_prompt ''
 xdotool key alt+F4
 check_box Tavrix "$(batch_error)" "Alt+F4 on a prompt"
 run_with_answers abc
+probe box Tavrix > /dev/null && import -window root "$shots/error-box.png"
 check_box Tavrix "$(batch_error abc)" "a text that is not a number"
 run_with_answers 10 9.99
 check_box Tavrix "$(batch_error 10 9.99)" "an empty series"
@@ -351,6 +360,11 @@ zeros=$(printf '0%.0s' $(seq 1 300))
 run_with_answers -1 "${zeros}5" -2
 batch_report -1 "${zeros:0:255}" -2 >> "$expected_log"
 check_log "typing stops at 255 bytes"
+
+# The same limit, exact to the byte: the error box quotes the text kept.
+letters=$(printf 'a%.0s' $(seq 1 300))
+run_with_answers "$letters"
+check_box Tavrix "$(batch_error "${letters:0:255}")" "the 255 bytes kept, to the byte"
 
 # Pasted: double-byte characters are cut a whole character at a time (127
 # of them, 254 bytes), then one more byte fits and a second does not. A
@@ -393,6 +407,31 @@ probe end-session > /dev/null
 wait_ended; [[ $ended == 0 ]] && pass "the end of the session ends the program" ||
   fail "end of session"
 
+# The decimal separator of the user's regional settings. (Read again when
+# Windows announces a change, too; Wine 8 keeps the settings a process has
+# read, so a running program cannot see a change there.) The batch driver
+# gives the reference under a German locale, compiled here when the machine
+# lacks it.
+"$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d , /f > /dev/null 2>&1
+start
+locales=$work/locales
+mkdir -p "$locales"
+if LC_ALL=de_DE.UTF-8 locale -k LC_NUMERIC 2>&1 | grep -q 'Cannot set'; then
+  localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" > /dev/null 2>&1 || true
+fi
+printf '%s\n' "$greeting" > "$expected_log"
+xdotool key Tab
+run_with_answers 0 1,5 2,25 -1
+printf '%s\n' 0 1,5 2,25 -1 | LOCPATH=$locales LC_ALL=de_DE.UTF-8 "$batch" >> "$expected_log"
+if grep -q '1,5' "$expected_log"; then
+  check_log "the decimal separator of the regional settings"
+else
+  fail "no German locale for the reference report"
+fi
+probe close
+wait_ended
+"$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d . /f > /dev/null 2>&1
+
 # The show command the program is started with.
 launched=$(probe launch 3 "$(winepath_of "$program")")
 [[ $launched == *"form visible=1 zoomed=1"*"exit 0"* ]] && pass "SW_SHOWMAXIMIZED" ||
@@ -409,8 +448,17 @@ check_box "Application Error" "Exception EConvertError in module startup_failure
 wait_ended; [[ $ended == 1 ]] && pass "a start-up error ends with status 1" || fail "start-up status"
 echo "title, closing and start-up checks took $((SECONDS - started)) s"
 
-# --- 144 dpi ----------------------------------------------------------------
+# --- 120 and 144 dpi ---------------------------------------------------------
 started=$SECONDS
+set_dpi 120
+start
+layout=$(probe geometry)
+# "0" is 15 pixels high at 120 dpi: the worked example of the layout rule.
+[[ $layout == *"outer 192 114 696 480"*"Memo1 30 20 641 511"*"GO 730 130 94 31"*"Close 730 360 94 31"* ]] &&
+  pass "layout at 120 dpi" || fail "layout at 120 dpi: $layout"
+probe close
+wait_ended
+
 set_dpi 144
 start
 layout=$(probe geometry)
@@ -427,7 +475,7 @@ import -window root "$shots/main-window-144dpi.png"
 await_go
 xdotool key Tab Return
 wait_ended; [[ $ended == 0 ]] && pass "Close, reached by Tab, at 144 dpi" || fail "Close at 144 dpi"
-echo "144 dpi checks took $((SECONDS - started)) s"
+echo "120 and 144 dpi checks took $((SECONDS - started)) s"
 
 echo "accessibility as Wine exposes it:"
 set_dpi 96
