@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/form_description.hpp"
 #include "stats/statistics_run.hpp"
 #include "ui/cp932_text.hpp"
 #include "ui/handler_guard.hpp"
@@ -23,17 +24,13 @@ namespace {
 using tavrix::ui::FormButton;
 using tavrix::ui::LogMemo;
 
-// The controls' places in the client area, at 96 dpi.
-constexpr QRect kMemo1Geometry{24, 16, 513, 409};
-constexpr QRect kGOButtonGeometry{584, 104, 75, 25};
-constexpr QRect kCloseButtonGeometry{584, 288, 75, 25};
+using tavrix::frontend::kGreeting;
+using tavrix::frontend::kScrollStep;
 
-constexpr int kScrollStep = 8;
-
-// "GOボタンをクリックして下さい。" (please click the GO button)
-constexpr std::string_view kGreeting =
-    "GO\x83\x7B\x83\x5E\x83\x93\x82\xF0\x83\x4E\x83\x8A\x83\x62\x83\x4E\x82\xB5\x82\xC4"
-    "\x89\xBA\x82\xB3\x82\xA2\x81\x42";
+// A control's place as Qt takes it.
+constexpr QRect toQRect(const tavrix::frontend::Rect& r) {
+  return QRect(r.left, r.top, r.width, r.height);
+}
 
 // What a run needs: value prompts over the window, and the log.
 class FormSurroundings final : public tavrix::RunSurroundings {
@@ -96,7 +93,9 @@ TForm1::TForm1(QWidget* parent) : QScrollArea(parent) {
   CloseButton = new FormButton(QStringLiteral("Close"), content);
   QRect extent;
   const std::pair<QWidget*, QRect> places[] = {
-      {Memo1, kMemo1Geometry}, {GOButton, kGOButtonGeometry}, {CloseButton, kCloseButtonGeometry}};
+      {Memo1, toQRect(tavrix::frontend::kMemo1Geometry)},
+      {GOButton, toQRect(tavrix::frontend::kGOButtonGeometry)},
+      {CloseButton, toQRect(tavrix::frontend::kCloseButtonGeometry)}};
   for (const auto& [control, designed] : places) {
     control->setGeometry(tavrix::ui::scaledGeometry(designed, textHeight));
     extent |= control->geometry();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/form_description.hpp"
 #include "stats/statistics_run.hpp"
 #include "stats/working/environment.hpp"
 #include "win/accessibility.hpp"
@@ -28,17 +29,11 @@ constexpr wchar_t kClassName[] = L"TForm1";
 enum ControlId : int { kMemo1Id = 100, kGOButtonId = 101, kCloseButtonId = 102 };
 constexpr UINT kAnnotateMessage = WM_APP + 1;
 
-// The controls' places in the client area at 96 dpi, in focus order.
-constexpr Rect kMemo1Geometry{24, 16, 513, 409};
-constexpr Rect kGOButtonGeometry{584, 104, 75, 25};
-constexpr Rect kCloseButtonGeometry{584, 288, 75, 25};
-
-constexpr int kScrollStep = 8;  // pixels per click on a scroll bar's arrow
-
-// "GOボタンをクリックして下さい。" (please click the GO button)
-constexpr std::string_view kGreeting =
-    "GO\x83\x7B\x83\x5E\x83\x93\x82\xF0\x83\x4E\x83\x8A\x83\x62\x83\x4E\x82\xB5\x82\xC4"
-    "\x89\xBA\x82\xB3\x82\xA2\x81\x42";
+using tavrix::frontend::kCloseButtonGeometry;
+using tavrix::frontend::kGOButtonGeometry;
+using tavrix::frontend::kGreeting;
+using tavrix::frontend::kMemo1Geometry;
+using tavrix::frontend::kScrollStep;
 
 // What a run needs: value prompts over the window, and the log.
 class FormSurroundings final : public tavrix::RunSurroundings {
