@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/error_box.hpp"
+#include "stats/cp932_codec.hpp"
 #include "stats/error_description.hpp"
 #include "stats/errors.hpp"
 #include "ui/cp932_text.hpp"
@@ -16,17 +17,11 @@
 namespace tavrix::app {
 namespace {
 
-bool isAscii(std::string_view text) {
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 // A code page 932 text for a box that must show even when there is no memory
 // left to convert it: ASCII as it is, anything else converted when it can be
 // and as "?" when it cannot.
 QString textWithoutFailing(std::string_view text) {
-  if (!isAscii(text)) {
+  if (!cp932::isAscii(text)) {
     try {
       return ui::fromCp932(text);
     } catch (...) {

@@ -34,12 +34,6 @@ struct Options {
   bool cp932Output = false;
 };
 
-bool isAscii(std::string_view text) {
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 class StreamSurroundings final : public tavrix::RunSurroundings {
  public:
   StreamSurroundings(const Options& options, const StandardStreams& streams)
@@ -56,7 +50,7 @@ class StreamSurroundings final : public tavrix::RunSurroundings {
     if (!input_.readLine(line)) return std::string(defaultText);  // input ended: cancel
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // ASCII reads the same in code page 932: a long number is not copied.
-    if (isAscii(line)) return line;
+    if (cp932::isAscii(line)) return line;
     return tavrix::cp932::fromUtf8(line);
   }
 

@@ -16,6 +16,14 @@ constexpr bool isLeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// Whether every byte of text is ASCII: such a text reads the same in code
+// page 932 and in UTF-8, so it needs no conversion.
+constexpr bool isAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 // Where the last character of a non-empty text starts (a two-byte character
 // counts whole). Shift-JIS cannot be read backwards, so this scans forwards.
 std::size_t lastCharacterStart(std::string_view text);

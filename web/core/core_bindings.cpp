@@ -27,12 +27,6 @@ struct AnswerWanted {
   std::string prompt;
 };
 
-bool isAscii(std::string_view text) {
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 class ReplaySurroundings final : public tavrix::RunSurroundings {
  public:
   ReplaySurroundings(std::vector<std::string_view> answers, std::string_view separators,
@@ -47,7 +41,7 @@ class ReplaySurroundings final : public tavrix::RunSurroundings {
     tavrix::setDecimalSeparator(separators_[next_]);
     const std::string_view answer = answers_[next_++];
     if (answer.empty()) return std::string(defaultText);  // a cancelled prompt
-    return isAscii(answer) ? std::string(answer) : tavrix::cp932::fromUtf8(answer);
+    return tavrix::cp932::isAscii(answer) ? std::string(answer) : tavrix::cp932::fromUtf8(answer);
   }
 
   void seriesComplete() override { tavrix::setDecimalSeparator(reportSeparator_); }
