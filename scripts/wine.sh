@@ -9,8 +9,19 @@
 #                                              # the EXIT trap unless one is set already)
 #   tavrix_wine64 "$prefix" prog.exe ARGS...   # a 64-bit program (about 0.1 s a start)
 #   tavrix_wine32 "$prefix" prog.exe ARGS...   # a 32-bit one, under qemu-i386 (about a
-#                                              # minute a start: this kernel runs no
-#                                              # 32-bit x86 code)
+#                                              # minute a start)
+#
+# 32-bit code. Some kernels that run this machine's x86-64 code run no 32-bit
+# x86 code at all, and whether qemu is registered for it with binfmt_misc
+# depends on what was ever installed on the machine. So every 32-bit Wine
+# process runs under qemu-i386, also those that Wine itself starts (the
+# 32-bit half of a new prefix, an uninstaller's temporary copy): the
+# prefixes folder holds loaders/, a copy of Wine's two loaders laid out as
+# Debian lays them out, where the 32-bit loader's name is a script that
+# starts the real one under qemu-i386. Wine starts a child of the other
+# width through the loader beside its own, so every 32-bit child of these
+# loaders goes through qemu too, with or without binfmt_misc and whatever
+# the kernel runs.
 #
 # A prefix belongs to one Unix locale: Wine keeps the user's regional
 # settings (the decimal separator) in the prefix's registry and rewrites them
@@ -20,19 +31,23 @@
 # started through these functions gets the prefix's locale, WINEDEBUG=-all,
 # and no Mono, Gecko or menu entries in the user's home.
 #
-# Costs measured on a shared 2-core machine: creating a prefix 10-14 s (and
-# about 1.3 GB); a 64-bit process with the prefix's server kept up 0.02-0.1 s
-# (without a server kept up, each process of an idle prefix waits for a new
-# one to start, and under Debian's wineserver wrapper every process does);
-# a 32-bit process under qemu-i386 about 50 s, up to two minutes on a busy
+# Making a prefix runs the 32-bit half of Wine's set-up under qemu (about
+# two minutes on a shared 2-core machine), so it is done once into the
+# template wine-template of the prefixes folder (TAVRIX_WINE_PREFIXES, else
+# DIR), and each prefix is a copy of it (about a second for its 1.3 GB) with
+# its own settings. Other costs measured on a shared 2-core machine: a
+# 64-bit process with the prefix's server kept up 0.02-0.1 s (without a
+# server kept up, each process of an idle prefix waits for a new one to
+# start, and under Debian's wineserver wrapper every process does); a
+# 32-bit process under qemu-i386 about 50 s, up to two minutes on a busy
 # machine.
 
 tavrix_wine_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=setup.sh
 source "$tavrix_wine_root/scripts/setup.sh"
 
-tavrix_wine_loader64=/usr/lib/wine/wine64
-tavrix_wine_loader32=/usr/lib/wine/wine
+# Debian's Wine: its loaders, and their libraries and data relative to them.
+tavrix_wine_system_bin=/usr/lib/wine
 # Debian's /usr/bin/wineserver wrapper passes -p0 (exit with the last client).
 tavrix_wine_server=/usr/lib/wine/wineserver64
 tavrix_wine_packages=(wine wine64 wine32:i386 fonts-wine qemu-user xvfb xdotool xclip imagemagick
@@ -40,6 +55,45 @@ tavrix_wine_packages=(wine wine64 wine32:i386 fonts-wine qemu-user xvfb xdotool 
 
 tavrix_wine_install() {
   tavrix_install_missing "${tavrix_wine_packages[@]}"
+}
+
+# The folder that holds the loaders and the template for prefixes made in
+# DIR ($1): TAVRIX_WINE_PREFIXES when set (so that a test's own prefix
+# shares them), else DIR itself.
+tavrix_wine_shared_dir() {
+  local dir=${TAVRIX_WINE_PREFIXES:-$1}
+  mkdir -p "$dir" && (cd "$dir" && pwd)
+}
+
+# Makes (unless it is up to date) the loaders folder $1/loaders and prints its
+# lib/wine. Wine finds its libraries and data relative to the loader it was
+# started as (../i386-linux-gnu/wine, ../x86_64-linux-gnu/wine,
+# ../../share/wine), and starts a child of the other width through the
+# loader of that name beside its own: so the loaders are real copies (Wine
+# resolves its own path) beside links to Debian's libraries and data, and
+# "wine" is the script that runs the 32-bit loader, wine.real, under
+# qemu-i386 with "wine" as its name, so that its own 32-bit children come
+# back to the script.
+tavrix_wine_loaders() {
+  local top=$1/loaders bin sys=$tavrix_wine_system_bin
+  bin="$top/lib/wine"
+  if ! cmp -s "$sys/wine64" "$bin/wine64" || ! cmp -s "$sys/wine" "$bin/wine.real"; then
+    rm -rf "$top"
+    mkdir -p "$bin" "$top/lib/i386-linux-gnu" "$top/lib/x86_64-linux-gnu" "$top/share"
+    ln -s /usr/lib/i386-linux-gnu/wine "$top/lib/i386-linux-gnu/wine"
+    ln -s /usr/lib/x86_64-linux-gnu/wine "$top/lib/x86_64-linux-gnu/wine"
+    ln -s /usr/share/wine "$top/share/wine"
+    cp "$sys/wine" "$bin/wine.real"
+    # shellcheck disable=SC2016  # expanded when the script runs
+    printf '%s\n' '#!/bin/sh' \
+      '# The 32-bit Wine loader under qemu-i386, told not to exec itself again.' \
+      'here=$(dirname "$0")' \
+      'WINELOADERNOEXEC=1 exec qemu-i386 -L / -0 "$here/wine" "$here/wine.real" "$@"' \
+      >"$bin/wine"
+    chmod +x "$bin/wine"
+    cp "$sys/wine64" "$bin/wine64"  # last: it marks the folder as complete
+  fi
+  echo "$bin"
 }
 
 # The environment of a Wine process in prefix $1, as NAME=VALUE words for env.
@@ -51,6 +105,11 @@ tavrix_wine_env() {
   printf '%s\n' "LOCPATH=$locpath" "WINEPREFIX=$prefix" "WINEARCH=win64" "WINEDEBUG=-all" \
     "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d" \
     "WINESERVER=$tavrix_wine_server" "LC_ALL=$locale" "LANG=$locale"
+}
+
+# The 64-bit loader of prefix $1.
+tavrix_wine_loader64() {
+  echo "$(cat "$1/.tavrix-loaders")/wine64"
 }
 
 # Prints the folder holding the machine's compiled locale $1, compiling it into
@@ -87,11 +146,10 @@ tavrix_wine_settings() {
     printf '"ＭＳ ゴシック"="Ume Gothic"\r\n"MS Gothic"="Ume Gothic"\r\n\r\n'
     # No window manager on the test X server: Wine draws the frames itself.
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Decorated"="N"\r\n\r\n'
-    # The 32-bit registry view of a prefix made by the 64-bit wineboot lacks
-    # the program folders; 32-bit installers then pick "Program Files".
-    printf '[HKEY_LOCAL_MACHINE\\Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion]\r\n'
-    printf '"ProgramFilesDir"="C:\\\\Program Files (x86)"\r\n'
-    printf '"CommonFilesDir"="C:\\\\Program Files (x86)\\\\Common Files"\r\n\r\n'
+    # Wine draws the caption buttons with the Marlett symbol font, which
+    # tavrix_wine_prefix copies into the prefix's Fonts folder.
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\r\n'
+    printf '"Marlett (TrueType)"="marlett.ttf"\r\n\r\n'
     if [ -n "$dpi" ]; then
       printf '[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n' "$dpi"
       printf '[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts]\r\n'
@@ -100,36 +158,72 @@ tavrix_wine_settings() {
   } | iconv -f UTF-8 -t UTF-16 >"$file"  # iconv's UTF-16 starts with the byte order mark
 }
 
-# Creates (unless it exists) the prefix DIR/wine-LOCALE[-DPIdpi] and prints
-# its path. $1: folder to put it in, $2: Unix locale, $3: optional dpi.
+# Makes the template prefix $1/wine-template unless it is there: Wine's
+# set-up, both halves, under C.UTF-8, with Debian's Marlett in its Fonts.
+# Stops with a message when the 32-bit half is missing.
+tavrix_wine_template() {
+  local shared=$1 template loaders start=$SECONDS
+  template="$shared/wine-template"
+  [ -f "$template/.tavrix-ready" ] && return 0
+  loaders=$(tavrix_wine_loaders "$shared") || return 1
+  rm -rf "$template"
+  mkdir -p "$template"
+  (
+    export WINEPREFIX=$template WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8 LANG=C.UTF-8 \
+      WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' WINESERVER=$tavrix_wine_server
+    "$tavrix_wine_server" -p
+    "$loaders/wine64" wineboot --init >/dev/null 2>&1
+    "$tavrix_wine_server" -k
+    "$tavrix_wine_server" -w
+  ) >&2
+  if [ ! -f "$template/drive_c/windows/syswow64/kernel32.dll" ]; then
+    echo "The Wine prefix $template has no 32-bit half" \
+      "(no drive_c/windows/syswow64/kernel32.dll): 32-bit programs cannot run in it." \
+      "Is wine32:i386 installed, and does qemu-i386 run $loaders/wine.real?" >&2
+    return 1
+  fi
+  cp /usr/share/wine/fonts/marlett.ttf "$template/drive_c/windows/Fonts/"
+  touch "$template/.tavrix-ready"
+  echo "wine prefix template $template made in $((SECONDS - start)) s" >&2
+}
+
+# Creates (unless it exists) the prefix DIR/wine-LOCALE[-DPIdpi], a copy of
+# the template, and prints its path. $1: folder to put it in, $2: Unix
+# locale, $3: optional dpi.
 tavrix_wine_prefix() {
-  local dir=$1 locale=$2 dpi=${3:-} prefix locpath start=$SECONDS
+  local dir=$1 locale=$2 dpi=${3:-} prefix locpath shared start=$SECONDS
   prefix="$dir/wine-$locale${dpi:+-${dpi}dpi}"
   if [ -f "$prefix/.tavrix-ready" ]; then
     echo "$prefix"
     return 0
   fi
+  shared=$(tavrix_wine_shared_dir "$dir") || return 1
+  (
+    # Two scripts making prefixes at once make the template once.
+    exec 8>"$shared/.template-lock"
+    flock 8
+    tavrix_wine_template "$shared"
+  ) || return 1
   rm -rf "$prefix"
-  mkdir -p "$prefix"
+  mkdir -p "$dir"
+  cp -a "$shared/wine-template" "$prefix"
+  rm -f "$prefix/.tavrix-ready"
   prefix=$(cd "$prefix" && pwd)
   locpath=$(tavrix_wine_locpath "$locale" "$dir") || return 1
   echo "$locale" >"$prefix/.tavrix-locale"
   echo "$locpath" >"$prefix/.tavrix-locpath"
+  tavrix_wine_loaders "$shared" >"$prefix/.tavrix-loaders"
   tavrix_wine_settings "$prefix/.tavrix-settings.reg" "$dpi"
   (
     mapfile -t vars < <(tavrix_wine_env "$prefix")
     export "${vars[@]}" 2>/dev/null  # bash itself may not know the compiled locale
     "$tavrix_wine_server" -p
-    "$tavrix_wine_loader64" wineboot --init >/dev/null 2>&1
-    "$tavrix_wine_loader64" regedit /S "$(winepath_of "$prefix/.tavrix-settings.reg")" \
+    # The first process under the prefix's locale writes its regional settings.
+    "$(tavrix_wine_loader64 "$prefix")" regedit /S "$(winepath_of "$prefix/.tavrix-settings.reg")" \
       >/dev/null 2>&1
     "$tavrix_wine_server" -k
     "$tavrix_wine_server" -w
   ) >&2
-  if [ ! -f "$prefix/system.reg" ]; then
-    echo "wineboot could not create $prefix" >&2
-    return 1
-  fi
   touch "$prefix/.tavrix-ready"
   echo "wine prefix $prefix ($locale${dpi:+, $dpi dpi}) made in $((SECONDS - start)) s" >&2
   echo "$prefix"
@@ -153,7 +247,7 @@ tavrix_wine_start() {
       mapfile -t vars < <(tavrix_wine_env "$prefix")
       export "${vars[@]}" 2>/dev/null
       "$tavrix_wine_server" -p
-      "$tavrix_wine_loader64" cmd /c exit 0
+      "$(tavrix_wine_loader64 "$prefix")" cmd /c exit 0
     ) || return 1
     tavrix_wine_started+=("$(cd "$prefix" && pwd)")
   done
@@ -174,14 +268,14 @@ tavrix_wine64() {
   local prefix=$1 vars
   shift
   mapfile -t vars < <(tavrix_wine_env "$prefix")
-  env "${vars[@]}" "$tavrix_wine_loader64" "$@"
+  env "${vars[@]}" "$(tavrix_wine_loader64 "$prefix")" "$@"
 }
 
-# Runs a 32-bit Windows program in prefix $1: Wine's 32-bit loader under
-# qemu-i386, told not to exec itself again (qemu would lose it).
+# Runs a 32-bit Windows program in prefix $1, under qemu-i386 (the loaders'
+# wine script).
 tavrix_wine32() {
   local prefix=$1 vars
   shift
   mapfile -t vars < <(tavrix_wine_env "$prefix")
-  env "${vars[@]}" WINELOADERNOEXEC=1 qemu-i386 -L / "$tavrix_wine_loader32" "$@"
+  env "${vars[@]}" "$(cat "$prefix/.tavrix-loaders")/wine" "$@"
 }
