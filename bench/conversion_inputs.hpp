@@ -110,11 +110,13 @@ class PreparedAnswers final : public tavrix::RunSurroundings {
 };
 
 // The answers of one 300-value run: a lower bound below every text, then 300
-// typed texts; its report has 306 lines.
+// typed texts and the answer to prompt 302, below the bound, that ends the
+// series; its report has 306 lines.
 inline std::vector<std::string> threeHundredAnswers() {
   const std::vector<std::string> typed = typedTexts();
   std::vector<std::string> answers{"-1e200"};
   for (std::size_t k = 0; answers.size() <= tavrix::kMaxValues; ++k) answers.push_back(typed[k]);
+  answers.push_back("-1e300");
   return answers;
 }
 

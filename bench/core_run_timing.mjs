@@ -2,7 +2,8 @@
 // page makes them: the final call that gives the report, and the whole run
 // replayed prompt by prompt (one call per answer, each replaying the answers
 // before it). Medians of 15 rounds; the answers are those of
-// conversion_timing's run (a lower bound of -1e200, then typed numbers).
+// conversion_timing's run (a lower bound of -1e200, then typed numbers and
+// one below the bound).
 //   node bench/core_run_timing.mjs SITE_DIR
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
@@ -26,6 +27,7 @@ while (answers.length <= 300) {
   if (next(100) < 65) text += '.' + String(next(10000)).padStart(1 + next(4), '0');
   answers.push(text);
 }
+answers.push('-1e300');  // value 301, below the bound: it ends the series
 const separators = answers.map(() => '.');
 
 function median(rounds, body) {
@@ -51,4 +53,4 @@ const replayed = median(15, () => {
     core.run(answers.slice(0, given), separators.slice(0, given), '.');
 });
 console.log(`core.js, 300 values: ${(final * 1000).toFixed(1)} us for the call that reports, ` +
-            `${replayed.toFixed(2)} ms for the whole run replayed prompt by prompt (302 calls)`);
+            `${replayed.toFixed(2)} ms for the whole run replayed prompt by prompt (303 calls)`);

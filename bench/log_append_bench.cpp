@@ -29,6 +29,7 @@ class ScriptedRun final : public tavrix::RunSurroundings {
  public:
   std::string valuePrompt(std::string_view, std::string_view, std::string_view) override {
     if (asked_++ == 0) return "-1e300";
+    if (asked_ > tavrix::kMaxValues + 1) return "-1e301";  // value 301 ends the series
     return std::to_string(asked_ * 1.37 - 150.0);
   }
   void appendLine(std::string_view line) override { lines.emplace_back(line); }

@@ -59,6 +59,7 @@ try {
     const core = await loadCore();
     const answers = ['-1000'];
     for (let i = 0; i < 300; ++i) answers.push(((i * 7919) % 2000 / 7 - 100).toFixed(i % 9));
+    answers.push('-1001');  // value 301, below the bound: it ends the series
     const separators = answers.map(() => '.');
     // The browser's clock has a coarse grain: each time is that of 50 runs.
     const times = [];
@@ -76,7 +77,7 @@ try {
   if (run.kind !== 'report') throw new Error(`the 300-value run gave ${run.kind}`);
   const ms = (value) => `${value.toFixed(3)} ms`;
   console.log(`a 300-value run, core only: median ${ms(median(run.times))} (min ${ms(Math.min(...run.times))}, max ${ms(Math.max(...run.times))})`);
-  console.log(`the whole run as the page makes it (a call at each of its 301 prompts and one for the report), in all: ${run.replayed.toFixed(1)} ms`);
+  console.log(`the whole run as the page makes it (a call at each of its 302 prompts and one for the report), in all: ${run.replayed.toFixed(1)} ms`);
 } finally {
   await browser.close();
   await server.close();

@@ -4,7 +4,7 @@
 // every further prompt is cancelled (it returns its empty default).
 //
 // Checked: the prompts are the lower-bound prompt and then the data prompts
-// with captions 1, 2, 3 and so on, never more than 300 of them; the run
+// with captions 1, 2, 3 and so on, never more than 301 of them; the run
 // either appends its whole report, exactly n + 6 lines for n values, or
 // nothing; it raises only EConvertError, EOverflow or EInvalidOp, and the
 // one that the answers call for; the report lists the stored values, the
@@ -45,7 +45,8 @@ class ScriptedRun final : public tavrix::RunSurroundings {
     if (shown == 0) {
       check(caption.empty() && prompt == kLowerBoundPrompt, "first prompt is not the lower bound");
     } else {
-      check(shown <= static_cast<std::size_t>(tavrix::kMaxValues), "more than 300 data prompts");
+      check(shown <= static_cast<std::size_t>(tavrix::kMaxValues) + 1,
+            "more than 301 data prompts");
       check(
           caption == tavrix::formatCount(static_cast<std::int32_t>(shown)) && prompt == kDataPrompt,
           "data prompt with a wrong caption", caption);
@@ -88,10 +89,12 @@ Expected expect(const std::vector<std::string_view>& answers) {
   };
   double bound;
   if (!stored(answer(0), bound)) return e;
-  while (e.values.size() < static_cast<std::size_t>(tavrix::kMaxValues)) {
+  // The answer after the 300th value is read like every other and ends the
+  // series, below the bound or not.
+  for (;;) {
     double value;
     if (!stored(answer(e.values.size() + 1), value)) return e;
-    if (!(value >= bound)) break;
+    if (!(value >= bound) || e.values.size() == static_cast<std::size_t>(tavrix::kMaxValues)) break;
     e.values.push_back(value);
   }
   if (e.values.empty()) e.kind = Expected::kNoValue;

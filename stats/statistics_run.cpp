@@ -88,9 +88,13 @@ void runStatistics(RunSurroundings& surroundings) {
 
   std::array<double, kMaxValues> values;
   int n = 0;
-  while (n < kMaxValues) {
+  for (;;) {
     const double value = askNumber(surroundings, formatCount(n + 1), texts::kDataPrompt);
-    if (!atLeast(value, lowerBound)) break;
+    // With the table full the next answer ends the series, below the bound
+    // or not. It is still read and converted like any other, so a cancel, a
+    // text that is no number or an overflow ends the run with its error; it
+    // is neither stored nor counted.
+    if (!atLeast(value, lowerBound) || n == kMaxValues) break;
     values[static_cast<std::size_t>(n++)] = value;
   }
 

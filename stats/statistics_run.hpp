@@ -33,7 +33,8 @@ class RunSurroundings {
   }
 };
 
-// The most values one run takes: the series ends when this many are counted.
+// The most values one run counts. The answer after the last of them is still
+// asked for, read and compared; it ends the series, below the bound or not.
 inline constexpr int kMaxValues = 300;
 
 // Performs one run. On an error (EConvertError for a text that is not a

@@ -58,6 +58,17 @@ check "prompts" "? [] サイショウチ =
 ? [1] デ－タ = 
 EInvalidOp: Invalid floating point operation." "$prompts"
 
+# 300 values, then the end of input: the run asks for value 301 (302 prompts),
+# the end of input cancels it, and nothing is reported.
+three_hundred=$(mktemp); trap 'rm -f "$errfile" "$three_hundred"' EXIT
+{ echo 0; seq 1 300; } >"$three_hundred"
+stdout=$("${batch[@]}" --prompts <"$three_hundred" 2>"$errfile"); status=$?
+check "300 values, then end of input: stdout" "" "$stdout"
+check "300 values, then end of input: status" 1 "$status"
+check "300 values, then end of input: prompts" 302 "$(grep -c '^? ' "$errfile")"
+check "300 values, then end of input: the last prompt and the error" "? [301] デ－タ = 
+EConvertError: '' is not a valid floating point value." "$(tail -n 2 "$errfile")"
+
 "${batch[@]}" --bogus >/dev/null 2>&1; check "usage status" 2 "$?"
 # --help and the manual page name the same options.
 help_options=$("${batch[@]}" --help | grep -o -- '--[a-z0-9]*' | sort -u | tr '\n' ' ')

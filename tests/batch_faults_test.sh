@@ -23,9 +23,11 @@ expect() {
 }
 
 printf '0\n1\n2\n-1\n' >"$work/short"      # a report far below stdio's 4 KB
-{ echo -1000; seq -f '-%g.12345678901' 1 300; } >"$work/long"  # 300 values, 8 KB of report
+{ echo -1000; seq -f '-%g.12345678901' 1 300; } >"$work/300"  # 300 values, then the input ends
+{ cat "$work/300"; echo -2000; } >"$work/long"  # the same ended below the bound: 8 KB of report
 no_space="EInOutError: No space left on device."
 bad_fd="EInOutError: Bad file descriptor."
+cancelled="EConvertError: '' is not a valid floating point value."
 
 # Output that cannot be written.
 "$batch" --help >/dev/full 2>"$work/err"; status=$?; expect "--help to /dev/full" 1 "$no_space"
@@ -54,6 +56,14 @@ PY
 }
 closed_pipe ignored; status=$?; expect "reader gone, SIGPIPE ignored" 1 "EInOutError: Broken pipe."
 closed_pipe default; status=$?; expect "reader gone, SIGPIPE default" 141 ""
+
+# The end of input after the 300th value cancels the prompt for value 301:
+# the run fails before its report, so a full disk is never written to.
+"$batch" <"$work/300" >"$work/out" 2>"$work/err"; status=$?
+expect "300 values, then end of input" 1 "$cancelled"
+[ -s "$work/out" ] && fail "300 values, then end of input: something on standard output"
+"$batch" <"$work/300" >/dev/full 2>"$work/err"; status=$?
+expect "300 values, then end of input, to /dev/full" 1 "$cancelled"
 
 # Input that cannot be read is no cancelled prompt.
 "$batch" </ 2>"$work/err"; status=$?; expect "input is a directory" 1 "EInOutError: Is a directory."

@@ -17,14 +17,23 @@ expect() {  # name, status, stderr line; compares with $status and $work/err
   [ "$status" = "$2" ] || fail "$1: status $status, expected $2"
   [ "$err" = "$3" ] || fail "$1: standard error '$err', expected '$3'"
 }
-{ echo -1000; seq -f '-%g.12345678901' 1 300; } >"$work/long"  # 8 KB of report
+{ echo -1000; seq -f '-%g.12345678901' 1 300; } >"$work/300"  # 300 values, then the input ends
+{ cat "$work/300"; echo -2000; } >"$work/long"  # the same ended below the bound: 8 KB of report
 no_space="EInOutError: No space left on device."
+cancelled="EConvertError: '' is not a valid floating point value."
 
 "${batch[@]}" --help >/dev/full 2>"$work/err"; status=$?; expect "--help to a full disk" 1 "$no_space"
 "${batch[@]}" <"$work/long" >/dev/full 2>"$work/err"; status=$?
 expect "report to a full disk" 1 "$no_space"
 "${batch[@]}" <"$work/long" >&- 2>"$work/err"; status=$?
 expect "output closed" 1 "EInOutError: Bad file descriptor."
+# The end of input after the 300th value cancels the prompt for value 301:
+# the run fails before its report, so a full disk is never written to.
+"${batch[@]}" <"$work/300" >"$work/out" 2>"$work/err"; status=$?
+expect "300 values, then end of input" 1 "$cancelled"
+[ -s "$work/out" ] && fail "300 values, then end of input: something on standard output"
+"${batch[@]}" <"$work/300" >/dev/full 2>"$work/err"; status=$?
+expect "300 values, then end of input, to a full disk" 1 "$cancelled"
 "${batch[@]}" </ 2>"$work/err"; status=$?; expect "input is a directory" 1 "EInOutError: Invalid function."
 "${batch[@]}" <&- 2>"$work/err"; status=$?; expect "input closed" 1 "EInOutError: Invalid function."
 # A reader that went away: Windows has no SIGPIPE, so it is a failed write,

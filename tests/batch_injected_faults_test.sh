@@ -16,7 +16,7 @@ fi
 
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
-{ echo -1000; seq -f '-%g.12345678901' 1 300; } >"$work/answers"
+{ echo -1000; seq -f '-%g.12345678901' 1 300; echo -2000; } >"$work/answers"  # 300 values
 
 # The number of the first call of syscall on fd, counting every call of
 # syscall the program makes (the dynamic loader reads too).

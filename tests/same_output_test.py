@@ -53,6 +53,7 @@ def worked_cases():
 DRIVER_CASES = [
     b"0\n1\n2\n3\n4\n-1\n", b"0\r\n5\r\n-1", b"abc", b"0\n1\n1E309", b"10\n9.99", b"0\n1",
     "\uff10".encode(), "\U0001f600".encode(), b"0\n-1\nleft over\n", b"",
+    b"0\n" + b"".join(b"%d\n" % i for i in range(1, 301)),  # 300 values, then the input ends
 ]
 # Command lines that end before a run: the help text and a usage error.
 ARGUMENT_CASES = [["--help"], ["--prompts", "--bogus"]]
@@ -120,17 +121,28 @@ def generated_run(rng):
     else:
         bound = rng.choice(["0", "-0", "-1", "-1E-300", "1E-320"])
         signs, below = ["", "", "+"], rng.choice(["-1E308", "-1000000", "-1E-300", "-1"])
-    long_series = rng.random() < 0.05
-    count = 300 + rng.randrange(6) if long_series else rng.randrange(0, 25)
-    values = [number(rng, signs) if rng.random() < 0.98 else below for _ in range(count)]
-    cancelled = rng.random() < 0.1
-    if not cancelled:
-        values.append(below)
-    answers = [bound] + values
-    if rng.random() < 0.25:  # an error somewhere in the run
-        answers.insert(rng.randrange(len(answers) + 1), fault(rng))
-    if cancelled:  # the input ends: the pending prompt counts as cancelled
-        answers = answers[:rng.randrange(len(answers) + 1)]
+    if rng.random() < 0.05:
+        # Around the 300 values a run counts: 299 to 301 values, then an
+        # answer below the bound, a value, a fault or the end of input (a
+        # cancelled prompt), and now and then answers never asked for. The
+        # answer after the 300th value is read like every other and ends the
+        # series whatever it is.
+        answers = [bound] + [number(rng, signs) for _ in range(299 + rng.randrange(3))]
+        ending = rng.randrange(4)
+        if ending < 3:
+            answers.append([below, number(rng, signs), fault(rng)][ending])
+            answers += [number(rng, signs) for _ in range(rng.randrange(3))]
+    else:
+        values = [number(rng, signs) if rng.random() < 0.98 else below
+                  for _ in range(rng.randrange(0, 25))]
+        cancelled = rng.random() < 0.1
+        if not cancelled:
+            values.append(below)
+        answers = [bound] + values
+        if rng.random() < 0.25:  # an error somewhere in the run
+            answers.insert(rng.randrange(len(answers) + 1), fault(rng))
+        if cancelled:  # the input ends: the pending prompt counts as cancelled
+            answers = answers[:rng.randrange(len(answers) + 1)]
     wrong_separator = rng.random() < 0.05
     line_end = "\r\n" if rng.random() < 0.1 else "\n"
     text = line_end.join(answers) + (line_end if answers and rng.random() < 0.9 else "")

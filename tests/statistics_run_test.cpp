@@ -126,6 +126,35 @@ INSTANTIATE_TEST_SUITE_P(
                    "3.59590816839857"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The data table holds 300 values. The answer after the 300th is still asked
+// for (prompt 302, caption "301") and read; below the bound or not, it ends
+// the series and stays out of the report.
+std::vector<std::string> valueTexts(int count) {
+  std::vector<std::string> texts;
+  for (int i = 1; i <= count; ++i) texts.push_back(std::to_string(i % 7));
+  return texts;
+}
+
+// A bound of 0, `count` values cycling through 0 to 6, then `after`.
+std::vector<std::string> valuesThen(int count, const std::vector<std::string>& after) {
+  std::vector<std::string> answers{"0"};
+  for (const std::string& text : valueTexts(count)) answers.push_back(text);
+  answers.insert(answers.end(), after.begin(), after.end());
+  return answers;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FullTable, CompletedRuns,
+    ::testing::Values(ReportCase{"TwoHundredNinetyNineThenBelow", valuesThen(299, {"-1"}),
+                                 valueTexts(299), "3", "1.99162124510322"},
+                      ReportCase{"ThreeHundredThenBelow", valuesThen(300, {"-1"}), valueTexts(300),
+                                 "3.01", "1.9958039315858"},
+                      ReportCase{"ThreeHundredThenTheBound", valuesThen(300, {"0"}),
+                                 valueTexts(300), "3.01", "1.9958039315858"},
+                      ReportCase{"ThreeHundredThenAbove", valuesThen(300, {"12345"}),
+                                 valueTexts(300), "3.01", "1.9958039315858"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct ErrorCase {
   const char* name;
   std::vector<std::string> answers;
@@ -182,6 +211,20 @@ INSTANTIATE_TEST_SUITE_P(
             "CancelledBound", {}, "EConvertError", "'' is not a valid floating point value", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The answer after the 300th value is converted like every other: its errors
+// end the run.
+INSTANTIATE_TEST_SUITE_P(
+    FullTable, FailedRuns,
+    ::testing::Values(ErrorCase{"ThenCancelled", valuesThen(300, {}), "EConvertError",
+                                "'' is not a valid floating point value", 302},
+                      ErrorCase{"ThenNotANumber", valuesThen(300, {"abc", "-1"}), "EConvertError",
+                                "'abc' is not a valid floating point value", 302},
+                      ErrorCase{"ThenBeyondDouble", valuesThen(300, {"1E309", "-1"}), "EOverflow",
+                                kOverflow, 302},
+                      ErrorCase{"ThenBelowButBeyondDouble", valuesThen(300, {"-1E309", "-1"}),
+                                "EOverflow", kOverflow, 302}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RunPrompts, CaptionsCountTheValues) {
   ScriptedRun run({"0", "1", "2", "-1"});
   tavrix::runStatistics(run);
@@ -190,28 +233,13 @@ TEST(RunPrompts, CaptionsCountTheValues) {
                                                    "1|" + data, "2|" + data, "3|" + data}));
 }
 
-TEST(RunLimit, TheSeriesEndsAtThreeHundredValues) {
-  std::vector<std::string> answers{"0"};
-  for (int i = 1; i <= 305; ++i) answers.push_back(std::to_string(i % 7));
-  ScriptedRun run(answers);
+TEST(RunLimit, TheAnswerAfterTheThreeHundredthIsValue301AndTheLastAskedFor) {
+  // More answers queued than the run reads: it asks for value 301 and stops.
+  ScriptedRun run(valuesThen(300, {"7", "8", "-1"}));
   tavrix::runStatistics(run);
-  // 301 prompts: the bound and 300 values; nothing is asked after the 300th.
-  ASSERT_EQ(run.prompts.size(), 301u);
-  EXPECT_EQ(run.prompts.back(), "300|" + std::string(kDataPrompt));
-  ASSERT_EQ(run.log.size(), 306u);  // the values and six more lines
-  EXPECT_EQ(run.log[2], std::string(kValueIndent) + "1");
-  EXPECT_EQ(run.log[301], std::string(kValueIndent) + "6");  // value 300: 300 mod 7
-  EXPECT_EQ(run.log[303], std::string(kCountLabel) + "300");
-}
-
-TEST(RunLimit, ThreeHundredValuesThenOneBelow) {
-  std::vector<std::string> answers{"0"};
-  for (int i = 0; i < 299; ++i) answers.push_back("2");
-  answers.push_back("-1");
-  ScriptedRun run(answers);
-  tavrix::runStatistics(run);
-  EXPECT_EQ(run.prompts.size(), 301u);
-  EXPECT_EQ(run.log[run.log.size() - 3], std::string(kCountLabel) + "299");
+  ASSERT_EQ(run.prompts.size(), 302u);
+  EXPECT_EQ(run.prompts.back(), "301|" + std::string(kDataPrompt));
+  EXPECT_EQ(run.log[run.log.size() - 3], std::string(kCountLabel) + "300");
 }
 
 // Reads the answers with "," and, once the series is complete, has the report

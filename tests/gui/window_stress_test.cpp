@@ -123,9 +123,7 @@ class WindowStressTest : public QObject, WindowFixture {
   // Dismisses the next error box, recording the floating-point environment
   // while it is shown.
   void dismissErrorBoxRecordingTheFpu() {
-    dismissErrorBox([this](ErrorBox*) {
-      fpuWhileBoxShown = x87State();
-    });
+    dismissErrorBox([this](ErrorBox*) { fpuWhileBoxShown = x87State(); });
   }
 
  private slots:
@@ -135,19 +133,26 @@ class WindowStressTest : public QObject, WindowFixture {
     tavrix::working::resetEnvironment();
     std::tie(startControlWord, startFlags) = x87State();
   }
-  void init() { open(); }
-  // Answers queued past the 300th value stay unused.
-  void cleanup() { close(); }
+  void init() {
+    open();
+  }
+  void cleanup() {
+    close();
+  }
 
-  // The series holds at most 300 values: the 300th ends it, and whatever the
-  // user would type next is never asked for.
+  // The series counts at most 300 values. The answer after the 300th is
+  // still asked for, as value 301, and ends the series, below the bound or
+  // not; whatever the user would type after it is never asked for.
   void longestSeriesMatchesTheCore_data() {
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<int>("reported");
     QTest::newRow("299 values, then one below the bound")
         << (manyValues(299) << kBelowTheBound) << 299;
-    QTest::newRow("300 values") << manyValues(300) << 300;
-    QTest::newRow("answers go on after the 300th") << (manyValues(305) << kBelowTheBound) << 300;
+    QTest::newRow("300 values, then one below the bound")
+        << (manyValues(300) << kBelowTheBound) << 300;
+    QTest::newRow("300 values, then one above the bound")
+        << (manyValues(300) << QStringLiteral("1")) << 300;
+    QTest::newRow("answers go on after the 301st") << (manyValues(305) << kBelowTheBound) << 300;
   }
   void longestSeriesMatchesTheCore() {
     QFETCH(QStringList, answers);
@@ -158,14 +163,47 @@ class WindowStressTest : public QObject, WindowFixture {
     answerAll(answers);
     clickGo();
 
-    // The lower bound and 300 data prompts, the last one captioned "300".
-    QCOMPARE(prompts.size(), 301);
-    QCOMPARE(corePrompts, 301);
-    QCOMPARE(prompts.last().caption, QStringLiteral("300"));
-    QCOMPARE(driver->pending(), static_cast<std::size_t>(answers.size() - 301));
+    // The lower bound and a data prompt for each reported value and the one
+    // that ended the series.
+    const int shown = reported + 2;
+    QCOMPARE(prompts.size(), shown);
+    QCOMPARE(corePrompts, shown);
+    QCOMPARE(prompts.last().caption, QString::number(reported + 1));
+    QCOMPARE(driver->pending(), static_cast<std::size_t>(answers.size() - shown));
     QVERIFY(boxes.isEmpty());
     QCOMPARE(expected.size(), reported + 6);
     QCOMPARE(log(), greeting() + asLogText(expected));
+  }
+
+  // The answer after the 300th value is read like every other: cancelling it
+  // or typing no number ends the run with its error box and appends nothing.
+  void errorAfterTheLongestSeries_data() {
+    QTest::addColumn<QString>("text");  // a null text: the prompt is cancelled
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cancelled") << QString()
+                               << QStringLiteral("'' is not a valid floating point value.");
+    QTest::newRow("not a number") << QStringLiteral("abc")
+                                  << QStringLiteral("'abc' is not a valid floating point value.");
+    QTest::newRow("beyond the double range")
+        << QStringLiteral("-1e309") << QStringLiteral("Floating point overflow.");
+  }
+  void errorAfterTheLongestSeries() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    answerAll(manyValues(300));
+    if (text.isNull())
+      cancelNextPrompt();
+    else
+      answer(text);
+    dismissErrorBox();
+    clickGo();
+
+    QCOMPARE(prompts.size(), 302);
+    QCOMPARE(prompts.last().caption, QStringLiteral("301"));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.last().text, message);
+    QCOMPARE(log(), greeting());
+    QVERIFY(driver->allDone());
   }
 
   // The user's text, however long, stays as it is, wherever the caret or

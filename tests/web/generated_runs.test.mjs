@@ -36,17 +36,27 @@ function numberText(random, sep) {
 }
 
 // One run: a lower bound, values, and the end of the series: a value below
-// the bound, or the input ending there (a cancelled prompt).
+// the bound, or the input ending there (a cancelled prompt). A long run has
+// 299 to 301 values at or above the bound; as the answer after the 300th
+// ends the series whatever it is, it ends with a value below the bound, a
+// value above it, any text or the end of input.
 function generatedRun(random) {
   const sep = random() < 0.5 ? '.' : ',';
   const lowest = Number((random() * 200 - 100).toFixed(2));
   const bound = random() < 0.9 ? String(lowest).replace('.', sep) : numberText(random, sep);
-  const count = random() < 0.05 ? 300 : Math.floor(random() * 12);
+  const above = () => String(Number((lowest + random() * 1e4).toPrecision(1 + Math.floor(random() * 17)))).replace('.', sep);
+  const below = () => String(lowest - 1 - Math.floor(random() * 100)).replace('.', sep);
   const answers = [bound];
-  for (let i = 0; i < count; ++i) {
-    answers.push(random() < 0.97 ? String(Number((lowest + random() * 1e4).toPrecision(1 + Math.floor(random() * 17)))).replace('.', sep) : numberText(random, sep));
+  if (random() < 0.05) {
+    const count = 299 + Math.floor(random() * 3);
+    for (let i = 0; i < count; ++i) answers.push(above());
+    const ending = Math.floor(random() * 4);
+    if (ending < 3) answers.push([below, above, () => numberText(random, sep)][ending]());
+    return { sep, answers };
   }
-  if (random() < 0.9) answers.push(String(lowest - 1 - Math.floor(random() * 100)).replace('.', sep));
+  const count = Math.floor(random() * 12);
+  for (let i = 0; i < count; ++i) answers.push(random() < 0.97 ? above() : numberText(random, sep));
+  if (random() < 0.9) answers.push(below());
   return { sep, answers };
 }
 

@@ -70,14 +70,18 @@ describe('runs typed by keyboard give the batch driver report', () => {
     });
   }
 
-  // The data table holds 300 values: the 300th ends the series.
+  // The data table holds 300 values: the answer after the 300th is asked
+  // for as value 301 and ends the series, though it is above the bound, and
+  // the report is the one a value below the bound would give.
   test('a run of 300 values', async () => {
     const random = randomSource(300);
     const values = Array.from({ length: 300 }, () => (random() * 2000 - 500).toFixed(Math.floor(random() * 6)));
-    const answers = ['-1000', ...values];
+    const answers = ['-1000', ...values, '1500'];
     const logBefore = await logText(page);
     await typeRun(page, answers);
-    assert.equal(await logText(page), logBefore + batchRun(answers).report);
+    const report = batchRun(answers).report;
+    assert.equal(report, batchRun(['-1000', ...values, '-1001']).report);
+    assert.equal(await logText(page), logBefore + report);
   });
 });
 

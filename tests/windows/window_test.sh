@@ -350,10 +350,12 @@ run_with_answers 0 5 5 -1
 batch_report 0 5 5 -1 >> "$expected_log"
 check_log "a report after typed text"
 
-mapfile -t values < <(seq 1 300)
+# 300 values: the answer after them, asked for as value 301, ends the series
+# though it is above the bound.
+mapfile -t values < <(seq 1 301)
 run_with_answers 0 "${values[@]}"
 batch_report 0 "${values[@]}" >> "$expected_log"
-check_log "300 values"
+check_log "300 values and a 301st"
 
 # The byte limit: 300 zeros and a 5 leave 255 zeros.
 zeros=$(printf '0%.0s' $(seq 1 300))
