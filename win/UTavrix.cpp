@@ -15,6 +15,7 @@
 #include "win/error_report.hpp"
 #include "win/japanese_font.hpp"
 #include "win/log_edit.hpp"
+#include "win/program_icon.hpp"
 #include "win/value_prompt.hpp"
 #include "win/wide_text.hpp"
 
@@ -66,6 +67,9 @@ void registerWindowClass(HINSTANCE instance) {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &DefWindowProcW;  // replaced per window below
     windowClass.hInstance = instance;
+    // The title bar shows the program's icon.
+    windowClass.hIcon = tavrix::win::programIcon(instance, false);
+    windowClass.hIconSm = tavrix::win::programIcon(instance, true);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
@@ -89,6 +93,7 @@ TForm1::TForm1(HWND owner) {
   if (!Handle) throw std::runtime_error("CreateWindowEx failed for the main window");
   SetWindowLongPtrW(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::windowProc));
+  tavrix::win::setProgramIcons(Handle, instance);
   createControls();
 
   // Construction is complete here, which is when the creation handler runs;
