@@ -195,6 +195,10 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (tavrix::win::handleSessionAndSettings(message, wParam, result)) return result;
   switch (message) {
     case WM_COMMAND:
+      if (LOWORD(wParam) == kMemo1Id) {
+        tavrix::win::noteLogNotification(HIWORD(wParam));
+        return 0;
+      }
       if (HIWORD(wParam) == BN_CLICKED) {
         if (LOWORD(wParam) == kGOButtonId) GOButtonClick(GOButton);
         if (LOWORD(wParam) == kCloseButtonId) CloseButtonClick(CloseButton);
