@@ -262,12 +262,14 @@ LRESULT CALLBACK TForm1::controlProc(HWND control, UINT message, WPARAM wParam, 
 }
 
 // Keys the window handles itself: it is no dialog, so the system does not
-// move the focus or click buttons for it.
+// move the focus or click buttons for it, nor show the focus rectangles that
+// it hides until the keyboard is used.
 bool TForm1::handleControlKey(HWND control, UINT message, WPARAM wParam) {
   const bool ctrl = keyDown(VK_CONTROL);
   const bool alt = keyDown(VK_MENU);
   const bool shift = keyDown(VK_SHIFT);
   if (message == WM_KEYDOWN && wParam == VK_TAB && !ctrl && !alt) {
+    showFocusCues();
     focusNeighbour(control, shift ? -1 : 1);
     return true;
   }
@@ -280,20 +282,27 @@ bool TForm1::handleControlKey(HWND control, UINT message, WPARAM wParam) {
     }
     return false;
   }
-  // A button: Enter clicks it, the arrow keys move the focus.
+  // A button: Enter clicks it, the arrow keys move the focus. The focus
+  // comes back to the button after a run it started, and shows there.
   if (message == WM_KEYDOWN) {
     switch (wParam) {
       case VK_RETURN:
         if (ctrl || alt || shift) return false;
+        showFocusCues();
         SendMessageW(Handle, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
                      reinterpret_cast<LPARAM>(control));
         return true;
+      case VK_SPACE:
+        showFocusCues();
+        return false;  // the button clicks itself when the key goes up
       case VK_LEFT:
       case VK_UP:
+        showFocusCues();
         focusNeighbour(control, -1);
         return true;
       case VK_RIGHT:
       case VK_DOWN:
+        showFocusCues();
         focusNeighbour(control, 1);
         return true;
       default:
@@ -301,6 +310,11 @@ bool TForm1::handleControlKey(HWND control, UINT message, WPARAM wParam) {
     }
   }
   return message == WM_CHAR && (wParam == L'\r' || wParam == L'\t');
+}
+
+// The window and its controls draw the focus rectangle from now on.
+void TForm1::showFocusCues() {
+  SendMessageW(Handle, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
 void TForm1::focusNeighbour(HWND control, int step) {
