@@ -339,24 +339,32 @@ void TForm1::scrollIntoView(HWND control) {
   scrollTo(x, y);
 }
 
-// A scroll bar appears when the client area is narrower or shorter than the
-// controls need, and goes when it is large enough. Showing or hiding one bar
-// changes the room for the other, so this settles in a few passes.
+// A scroll bar appears when the client area, without bars, is narrower or
+// shorter than the controls need, and goes when it is large enough. A bar
+// takes room from the other direction, so one bar may bring the other; both
+// are decided at once from the room there is without them.
 void TForm1::updateScrollBars() {
   if (updatingScrollBars_) return;
   updatingScrollBars_ = true;
-  for (int pass = 0; pass < 3; ++pass) {
-    RECT client;
-    GetClientRect(Handle, &client);
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
-    info.nMax = extent_.cx - 1;
-    info.nPage = static_cast<UINT>(client.right);
-    SetScrollInfo(Handle, SB_HORZ, &info, TRUE);
-    info.nMax = extent_.cy - 1;
-    info.nPage = static_cast<UINT>(client.bottom);
-    SetScrollInfo(Handle, SB_VERT, &info, TRUE);
-  }
   RECT client;
+  GetClientRect(Handle, &client);
+  const LONG style = GetWindowLongW(Handle, GWL_STYLE);
+  const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+  const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+  const int width = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
+  const int height = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
+  bool across = extent_.cx > width;
+  bool down = extent_.cy > height;
+  if (across && !down) down = extent_.cy > height - barHeight;
+  if (down && !across) across = extent_.cx > width - barWidth;
+  // A bar shows exactly when its page is smaller than its range.
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+  info.nMax = extent_.cx - 1;
+  info.nPage = static_cast<UINT>(std::max(0, width - (down ? barWidth : 0)));
+  SetScrollInfo(Handle, SB_HORZ, &info, TRUE);
+  info.nMax = extent_.cy - 1;
+  info.nPage = static_cast<UINT>(std::max(0, height - (across ? barHeight : 0)));
+  SetScrollInfo(Handle, SB_VERT, &info, TRUE);
   GetClientRect(Handle, &client);
   updatingScrollBars_ = false;
   scrollTo(std::min<int>(scrolled_.x, std::max<int>(0, extent_.cx - client.right)),
