@@ -185,8 +185,8 @@ run_with_answers() {
     mapfile -t keys < <(keys_of "$answer")
     xdotool key --delay 1 "${keys[@]}" Return
   done
-  # shellcheck disable=SC2154 # set by coproc
-  wait "$follower_PID" 2> /dev/null || true
+  # Bash unsets follower_PID once the coprocess has ended.
+  wait "${follower_PID:-}" 2> /dev/null || true
 }
 
 # Waits for the prompt with this caption to be ready for keys.
