@@ -15,6 +15,7 @@
 #include "win/error_report.hpp"
 #include "win/japanese_font.hpp"
 #include "win/log_edit.hpp"
+#include "win/program_icon.hpp"
 #include "win/value_prompt.hpp"
 #include "win/wide_text.hpp"
 
@@ -66,6 +67,9 @@ void registerWindowClass(HINSTANCE instance) {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &DefWindowProcW;  // replaced per window below
     windowClass.hInstance = instance;
+    // The title bar shows the program's icon.
+    windowClass.hIcon = tavrix::win::programIcon(instance, false);
+    windowClass.hIconSm = tavrix::win::programIcon(instance, true);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
@@ -89,6 +93,7 @@ TForm1::TForm1(HWND owner) {
   if (!Handle) throw std::runtime_error("CreateWindowEx failed for the main window");
   SetWindowLongPtrW(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::windowProc));
+  tavrix::win::setProgramIcons(Handle, instance);
   createControls();
 
   // Construction is complete here, which is when the creation handler runs;
@@ -190,6 +195,10 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (tavrix::win::handleSessionAndSettings(message, wParam, result)) return result;
   switch (message) {
     case WM_COMMAND:
+      if (LOWORD(wParam) == kMemo1Id) {
+        tavrix::win::noteLogNotification(HIWORD(wParam));
+        return 0;
+      }
       if (HIWORD(wParam) == BN_CLICKED) {
         if (LOWORD(wParam) == kGOButtonId) GOButtonClick(GOButton);
         if (LOWORD(wParam) == kCloseButtonId) CloseButtonClick(CloseButton);
@@ -253,12 +262,14 @@ LRESULT CALLBACK TForm1::controlProc(HWND control, UINT message, WPARAM wParam, 
 }
 
 // Keys the window handles itself: it is no dialog, so the system does not
-// move the focus or click buttons for it.
+// move the focus or click buttons for it, nor show the focus rectangles that
+// it hides until the keyboard is used.
 bool TForm1::handleControlKey(HWND control, UINT message, WPARAM wParam) {
   const bool ctrl = keyDown(VK_CONTROL);
   const bool alt = keyDown(VK_MENU);
   const bool shift = keyDown(VK_SHIFT);
   if (message == WM_KEYDOWN && wParam == VK_TAB && !ctrl && !alt) {
+    showFocusCues();
     focusNeighbour(control, shift ? -1 : 1);
     return true;
   }
@@ -271,20 +282,27 @@ bool TForm1::handleControlKey(HWND control, UINT message, WPARAM wParam) {
     }
     return false;
   }
-  // A button: Enter clicks it, the arrow keys move the focus.
+  // A button: Enter clicks it, the arrow keys move the focus. The focus
+  // comes back to the button after a run it started, and shows there.
   if (message == WM_KEYDOWN) {
     switch (wParam) {
       case VK_RETURN:
         if (ctrl || alt || shift) return false;
+        showFocusCues();
         SendMessageW(Handle, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
                      reinterpret_cast<LPARAM>(control));
         return true;
+      case VK_SPACE:
+        showFocusCues();
+        return false;  // the button clicks itself when the key goes up
       case VK_LEFT:
       case VK_UP:
+        showFocusCues();
         focusNeighbour(control, -1);
         return true;
       case VK_RIGHT:
       case VK_DOWN:
+        showFocusCues();
         focusNeighbour(control, 1);
         return true;
       default:
@@ -292,6 +310,11 @@ bool TForm1::handleControlKey(HWND control, UINT message, WPARAM wParam) {
     }
   }
   return message == WM_CHAR && (wParam == L'\r' || wParam == L'\t');
+}
+
+// The window and its controls draw the focus rectangle from now on.
+void TForm1::showFocusCues() {
+  SendMessageW(Handle, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
 void TForm1::focusNeighbour(HWND control, int step) {
@@ -316,24 +339,32 @@ void TForm1::scrollIntoView(HWND control) {
   scrollTo(x, y);
 }
 
-// A scroll bar appears when the client area is narrower or shorter than the
-// controls need, and goes when it is large enough. Showing or hiding one bar
-// changes the room for the other, so this settles in a few passes.
+// A scroll bar appears when the client area, without bars, is narrower or
+// shorter than the controls need, and goes when it is large enough. A bar
+// takes room from the other direction, so one bar may bring the other; both
+// are decided at once from the room there is without them.
 void TForm1::updateScrollBars() {
   if (updatingScrollBars_) return;
   updatingScrollBars_ = true;
-  for (int pass = 0; pass < 3; ++pass) {
-    RECT client;
-    GetClientRect(Handle, &client);
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
-    info.nMax = extent_.cx - 1;
-    info.nPage = static_cast<UINT>(client.right);
-    SetScrollInfo(Handle, SB_HORZ, &info, TRUE);
-    info.nMax = extent_.cy - 1;
-    info.nPage = static_cast<UINT>(client.bottom);
-    SetScrollInfo(Handle, SB_VERT, &info, TRUE);
-  }
   RECT client;
+  GetClientRect(Handle, &client);
+  const LONG style = GetWindowLongW(Handle, GWL_STYLE);
+  const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+  const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+  const int width = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
+  const int height = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
+  bool across = extent_.cx > width;
+  bool down = extent_.cy > height;
+  if (across && !down) down = extent_.cy > height - barHeight;
+  if (down && !across) across = extent_.cx > width - barWidth;
+  // A bar shows exactly when its page is smaller than its range.
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+  info.nMax = extent_.cx - 1;
+  info.nPage = static_cast<UINT>(std::max(0, width - (down ? barWidth : 0)));
+  SetScrollInfo(Handle, SB_HORZ, &info, TRUE);
+  info.nMax = extent_.cy - 1;
+  info.nPage = static_cast<UINT>(std::max(0, height - (across ? barHeight : 0)));
+  SetScrollInfo(Handle, SB_VERT, &info, TRUE);
   GetClientRect(Handle, &client);
   updatingScrollBars_ = false;
   scrollTo(std::min<int>(scrolled_.x, std::max<int>(0, extent_.cx - client.right)),

@@ -40,6 +40,7 @@ class TForm1 {
   bool handleControlKey(HWND control, UINT message, WPARAM wParam);
   void createControls();
   void annotateControls();
+  void showFocusCues();
   void focusNeighbour(HWND control, int step);
   void scrollIntoView(HWND control);
   void updateScrollBars();

@@ -4,6 +4,7 @@
 
 #include "frontend/application_title.hpp"
 #include "stats/number_text.hpp"
+#include "win/program_icon.hpp"
 #include "win/wide_text.hpp"
 
 namespace tavrix::win {
@@ -75,7 +76,8 @@ void createApplicationWindow(HINSTANCE instance) {
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = applicationProc;
   windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+  windowClass.hIcon = programIcon(instance, false);
+  windowClass.hIconSm = programIcon(instance, true);
   windowClass.lpszClassName = kClassName;
   if (!RegisterClassExW(&windowClass)) throw std::runtime_error("RegisterClassEx failed");
 

@@ -1,6 +1,19 @@
 #include "win/log_edit.hpp"
 
+#include "stats/errors.hpp"
+
 namespace tavrix::win {
+namespace {
+
+// Whether the box said, during the append under way, that it cannot take
+// all of it.
+bool gRefused = false;
+
+}  // namespace
+
+void noteLogNotification(WORD code) {
+  if (code == EN_ERRSPACE || code == EN_MAXTEXT) gRefused = true;
+}
 
 HWND createLogEdit(HWND parent, int id) {
   const HWND log = CreateWindowExW(
@@ -38,9 +51,20 @@ void appendLogLines(HWND log, const std::vector<std::wstring>& lines) {
 
   const LRESULT end = GetWindowTextLengthW(log);
   SendMessageW(log, EM_SETSEL, end, end);
+  gRefused = false;
   SendMessageW(log, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(inserted.c_str()));
+  const LRESULT after = GetWindowTextLengthW(log);
+  const bool refused = gRefused || after != end + static_cast<LRESULT>(inserted.size());
+  gRefused = false;
+  if (refused && after > end) {
+    // The box took only part of the lines: that part goes again, so that
+    // the log holds all of them or none.
+    SendMessageW(log, EM_SETSEL, end, after);
+    SendMessageW(log, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+  }
   // An undo after this would take back an older edit at the wrong place.
   SendMessageW(log, EM_EMPTYUNDOBUFFER, 0, 0);
+  if (refused) throw EOutOfMemory();
   SendMessageW(log, EM_SCROLLCARET, 0, 0);
 }
 

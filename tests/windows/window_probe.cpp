@@ -12,6 +12,19 @@
 //   window_probe close                   posts a close request to the main window
 //   window_probe end-session             tells the main window the session ends
 //   window_probe accessible              the controls' accessible names and descriptions
+//   window_probe icons                   whether the main window's icons, large and small,
+//                                        its own (WM_GETICON) and its class's, are MAINICON
+//                                        (asks inspected_program.exe)
+//   window_probe cues                    whether the main window shows focus rectangles
+//   window_probe hide-cues               hides them, as Windows does until a key is used
+//   window_probe limit-log N             lets the log hold N characters more than it holds
+//   window_probe bar-sizes               the horizontal bar's height, the vertical one's width
+//   window_probe client W H              sizes the main window to a client area of W x H
+//                                        without scroll bars, prints the bars shown
+//   window_probe scroll-step             one arrow click down and one right on the bars,
+//                                        prints where the log then stands
+//   window_probe close-box               the screen point of the title bar's close box
+//   window_probe taskbar-close           Close in the taskbar button's menu
 //   window_probe follow N                for the next N value prompts (captions "", "1",
 //                                        "2", ...): prints "ready" once each has the
 //                                        focus in its edit box, then waits until it goes
@@ -50,6 +63,16 @@ std::string utf8(const std::wstring& wide) {
 std::wstring text(HWND window) {
   wchar_t buffer[4096] = {};
   GetWindowTextW(window, buffer, 4096);
+  return buffer;
+}
+
+// An edit box's text as it stands: GetWindowText reads another process's
+// windows' titles only, which for an edit box is its first text.
+std::wstring editText(HWND edit) {
+  wchar_t buffer[4096] = {};
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(edit, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
+                      5000, &ignored);
   return buffer;
 }
 
@@ -132,6 +155,34 @@ void printRect(const char* name, HWND control, HWND parent) {
   std::printf("%s %ld %ld %ld %ld\n", name, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
+void printLog(HWND form) {
+  for (const HWND child : children(form))
+    if (className(child) == L"Edit") printRect("Memo1", child, form);
+}
+
+// The middle of the title bar's close box, found by asking the window what
+// lies under each point of its top edge.
+int closeBox(HWND form) {
+  RECT outer;
+  GetWindowRect(form, &outer);
+  const int frame = GetSystemMetrics(SM_CYSIZEFRAME);
+  const int y = outer.top + frame + GetSystemMetrics(SM_CYCAPTION) / 2;
+  long first = -1, last = -1;
+  for (long x = outer.right - 1; x >= outer.left; --x) {
+    DWORD_PTR hit = 0;
+    SendMessageTimeoutW(form, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 5000, &hit);
+    if (hit == HTCLOSE) {
+      if (last < 0) last = x;
+      first = x;
+    } else if (last >= 0) {
+      break;
+    }
+  }
+  if (last < 0) return 1;
+  std::printf("%ld %d\n", (first + last) / 2, y);
+  return 0;
+}
+
 void printState(HWND form) {
   const HWND owner = GetWindow(form, GW_OWNER);
   std::printf("form visible=%d zoomed=%d iconic=%d\n", IsWindowVisible(form) ? 1 : 0,
@@ -167,13 +218,14 @@ int prompt(const std::wstring& title) {
   std::printf("centred=%d\n", (labs(offX) <= 1 && labs(offY) <= 1) ? 1 : 0);
   for (const HWND child : children(dialog)) {
     const std::wstring cls = className(child);
-    std::printf("control %s \"%s\"%s\n", utf8(cls).c_str(), utf8(text(child)).c_str(),
+    const std::wstring shown = cls == L"Edit" ? editText(child) : text(child);
+    std::printf("control %s \"%s\"%s\n", utf8(cls).c_str(), utf8(shown).c_str(),
                 child == thread.hwndFocus ? " focused" : "");
     if (child == thread.hwndFocus && cls == L"Edit") {
       DWORD from = 0, to = 0;
       SendMessageW(child, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
                    reinterpret_cast<LPARAM>(&to));
-      std::printf("selection %lu %lu of %d\n", from, to, GetWindowTextLengthW(child));
+      std::printf("selection %lu %lu of %zu\n", from, to, shown.size());
     }
   }
   return 0;
@@ -350,6 +402,68 @@ int wmain(int argc, wchar_t* argv[]) {
     std::printf("query answer=%d\n", static_cast<int>(answer));
     SendMessageTimeoutW(form, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, &answer);
     return 0;
+  }
+  if (command == L"icons") {
+    DWORD_PTR found = 0;
+    if (!SendMessageTimeoutW(form, RegisterWindowMessageW(L"Tavrix window test: icons"), 0, 0,
+                             SMTO_ABORTIFHUNG, 5000, &found))
+      return 1;
+    std::printf("window big=%d small=%d class big=%d small=%d\n", (found & 1) ? 1 : 0,
+                (found & 2) ? 1 : 0, (found & 4) ? 1 : 0, (found & 8) ? 1 : 0);
+    return 0;
+  }
+  if (command == L"cues") {
+    DWORD_PTR state = 0;
+    SendMessageTimeoutW(form, WM_QUERYUISTATE, 0, 0, SMTO_ABORTIFHUNG, 5000, &state);
+    std::printf("focus rectangles %s\n", (state & UISF_HIDEFOCUS) ? "hidden" : "shown");
+    return 0;
+  }
+  if (command == L"hide-cues") {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0,
+                        SMTO_ABORTIFHUNG, 5000, &ignored);
+    return 0;
+  }
+  if (command == L"limit-log") {
+    for (const HWND child : children(form)) {
+      if (className(child) != L"Edit") continue;
+      DWORD_PTR length = 0, ignored = 0;
+      SendMessageTimeoutW(child, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+      const int limit = static_cast<int>(length) + _wtoi(arg(2).c_str());
+      SendMessageTimeoutW(child, EM_SETLIMITTEXT, static_cast<WPARAM>(limit), 0, SMTO_ABORTIFHUNG,
+                          5000, &ignored);
+      return 0;
+    }
+    return 1;
+  }
+  if (command == L"bar-sizes") {
+    std::printf("%d %d\n", GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CXVSCROLL));
+    return 0;
+  }
+  if (command == L"client") {
+    const LONG bars = WS_HSCROLL | WS_VSCROLL;
+    RECT outer{0, 0, _wtoi(arg(2).c_str()), _wtoi(arg(3).c_str())};
+    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(form, GWL_STYLE) & ~bars), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(form, GWL_EXSTYLE)));
+    SetWindowPos(form, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    DWORD_PTR ignored = 0;  // the window has handled its new size
+    SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    const LONG style = GetWindowLongW(form, GWL_STYLE);
+    std::printf("horizontal=%d vertical=%d\n", (style & WS_HSCROLL) ? 1 : 0,
+                (style & WS_VSCROLL) ? 1 : 0);
+    return 0;
+  }
+  if (command == L"scroll-step") {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(form, WM_VSCROLL, SB_LINEDOWN, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    SendMessageTimeoutW(form, WM_HSCROLL, SB_LINERIGHT, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    printLog(form);
+    return 0;
+  }
+  if (command == L"close-box") return closeBox(form);
+  if (command == L"taskbar-close") {
+    return PostMessageW(GetWindow(form, GW_OWNER), WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
   }
   if (command == L"accessible") {
     CoInitialize(nullptr);

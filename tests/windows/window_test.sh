@@ -19,6 +19,7 @@ build=$(cd "${1:?usage: window_test.sh WINDOWS_BUILD_DIR}" && pwd)
 batch=${TAVRIX_BATCH:-$root/build/batch/tavrix-batch}
 display=${TAVRIX_WINDOW_DISPLAY:-:81}
 program=$build/win/tavrix.exe
+inspected=$build/tests/windows/inspected_program.exe
 probe_exe=$build/tests/windows/window_probe.exe
 startup_failure=$build/tests/windows/startup_failure.exe
 work=$build/window-test
@@ -184,26 +185,29 @@ run_with_answers() {
     mapfile -t keys < <(keys_of "$answer")
     xdotool key --delay 1 "${keys[@]}" Return
   done
-  # shellcheck disable=SC2154 # set by coproc
-  wait "$follower_PID" 2> /dev/null || true
+  # Bash unsets follower_PID once the coprocess has ended.
+  wait "${follower_PID:-}" 2> /dev/null || true
 }
 
 # Waits for the prompt with this caption to be ready for keys.
 await_prompt() { probe prompt "$1" > /dev/null; }
 
-# Waits until the run is over and the focus back on GO.
-# Waits until the run is over and the focus is back on GO. Without a window
-# manager, Wine at times drops its activation when an X window that had the X
-# focus goes (a prompt or a box) while the X focus stays on the main window's;
-# the main window then gets the X focus anew (from the root window, so that
-# Wine hears of it), as a click on it would give it.
+# Waits until the run is over and the focus is back on GO, in the main window,
+# which the program itself makes active again when a prompt or a box goes:
+# that is read before anything gives the main window the focus, and fails
+# the test when it is not so. The main window then gets the X focus anew
+# (from the root window, so that Wine hears of it), as a click on it would
+# give it, so that the rows after it still run.
 focus_is() { [[ $(probe focus) == "$1" ]]; }
+prompt_shows() { [[ $(probe prompt "$1") == *"$2"* ]]; }
+active_on_go() { [[ $(probe focus x) == $'active Form1\nGO' ]]; }
 refocus() {
   xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ {print $4}')"
   xdotool windowfocus --sync "$form_window"
 }
 await_go() {
-  poll 2 focus_is GO && return
+  poll 5 active_on_go && return
+  fail "the main window is not active again with the focus on GO: $(probe focus x | tr '\n' ' ')"
   refocus
   poll 10 focus_is GO || fail "the focus did not come back to GO"
 }
@@ -302,7 +306,8 @@ control Button "キャンセル"'
 [[ $prompt == "$expected_prompt" ]] && pass "the lower-bound prompt" ||
   fail "the lower-bound prompt: $prompt"
 import -window root "$shots/value-prompt.png"
-xdotool key Escape
+# Each cancel is tried with "1a" typed: confirmed, the box would quote it.
+xdotool key 1 a Escape
 check_box Tavrix "$(batch_error '')" "Esc cancels the prompt"
 
 run_with_answers 0 1 2 3 4 -1
@@ -319,26 +324,35 @@ check_log "several runs into one log"
 # Enter; then Space on it, and Alt+F4 on a prompt.
 run_with_answers 0 1 2
 await_prompt 3
-xdotool key Tab Tab Return
+xdotool key 1 a Tab Tab Return
 check_box Tavrix "$(batch_error 0 1 2)" "Enter on the cancel button"
 run_with_answers 0
 await_prompt 1
-xdotool key Tab Tab space
+xdotool key 1 a Tab Tab space
 check_box Tavrix "$(batch_error 0)" "Space on the cancel button"
 run_with_answers
 await_prompt ''
-xdotool key alt+F4
+xdotool key 1 a alt+F4
 check_box Tavrix "$(batch_error)" "Alt+F4 on a prompt"
 run_with_answers abc
 probe box Tavrix > /dev/null && import -window root "$shots/error-box.png"
 check_box Tavrix "$(batch_error abc)" "a text that is not a number"
 run_with_answers 10 9.99
 check_box Tavrix "$(batch_error 10 9.99)" "an empty series"
-# Shift+Enter and Ctrl+Enter do not confirm.
+# Shift+Enter and Ctrl+Enter do not confirm: the prompt stays with "1a",
+# which three Tabs bring back to, wholly selected.
 run_with_answers 0 5
 await_prompt 2
-xdotool key shift+Return ctrl+Return Escape
-check_box Tavrix "$(batch_error 0 5)" "Enter with Shift or Ctrl held does nothing"
+xdotool key 1 a shift+Return ctrl+Return
+poll 10 prompt_shows 2 'control Edit "1a" focused'$'\n''selection 2 2 of 2' &&
+  pass "Enter with Shift or Ctrl held does nothing" ||
+  fail "Shift+Enter, Ctrl+Enter: $(probe prompt 2)"
+xdotool key Tab Tab Tab
+poll 10 prompt_shows 2 'control Edit "1a" focused'$'\n''selection 0 2 of 2' &&
+  pass "Tab back into the edit box selects its text" ||
+  fail "Tab back into the edit box: $(probe prompt 2)"
+xdotool key Escape
+check_box Tavrix "$(batch_error 0 5)" "Esc after Shift+Enter and Ctrl+Enter"
 check_log "failed runs append nothing"
 
 # Text typed at the end of the log without Enter: the report's empty first
@@ -383,6 +397,21 @@ xdotool key 1 ctrl+v Return
 check_box Tavrix "$(batch_error "1$(printf '😀%.0s' $(seq 1 254))")" \
   "a character outside the BMP is one byte"
 
+# A log that can hold no more: a report that fills it to the character goes
+# in; one that would overflow it is taken out whole and ends the run with
+# the error box. (Windows' own limit is far beyond any log typed by hand, so
+# the test sets one.)
+batch_report 0 1 2 -1 > "$work/report"
+report_length=$(($(sed 's/$/\r/' "$work/report" | iconv -f UTF-8 -t UTF-16LE | wc -c) / 2))
+probe limit-log "$report_length"
+run_with_answers 0 1 2 -1
+cat "$work/report" >> "$expected_log"
+check_log "a report that fills the log to its limit"
+probe limit-log $((report_length - 5))
+run_with_answers 0 1 2 -1
+check_box Tavrix "Out of memory." "a report the log cannot hold"
+check_log "a report the log cannot hold appends nothing"
+
 await_go
 import -window root "$shots/main-window.png"
 xdotool key Tab Return # Close
@@ -405,7 +434,8 @@ wait_ended; [[ $ended == 0 ]] && pass "a close request with a prompt open ends w
   fail "close with a prompt open"
 
 start
-probe end-session > /dev/null
+answer=$(probe end-session)
+[[ $answer == "query answer=1" ]] && pass "the session may end" || fail "end of session: $answer"
 wait_ended; [[ $ended == 0 ]] && pass "the end of the session ends the program" ||
   fail "end of session"
 
@@ -449,6 +479,68 @@ check_box "Application Error" "Exception EConvertError in module startup_failure
 'x' is not a valid floating point value." "a start-up error" none
 wait_ended; [[ $ended == 1 ]] && pass "a start-up error ends with status 1" || fail "start-up status"
 echo "title, closing and start-up checks took $((SECONDS - started)) s"
+
+# --- Scroll bars; closing; the icons and the focus rectangles ---------------
+started=$SECONDS
+start
+# The controls reach 659 pixels across and 425 down. A bar takes room from
+# the other direction, so one pixel too few across shows both bars unless
+# the area is taller by the horizontal bar's height.
+read -r bar_height bar_width < <(probe bar-sizes)
+while read -r width height bars; do
+  got=$(probe client "$width" "$height")
+  [[ $got == "$bars" ]] && pass "scroll bars at $width x $height: $bars" ||
+    fail "scroll bars at $width x $height: $got, expected $bars"
+done << EOF
+659 425 horizontal=0 vertical=0
+658 425 horizontal=1 vertical=1
+658 $((425 + bar_height)) horizontal=1 vertical=0
+$((659 + bar_width)) 424 horizontal=0 vertical=1
+658 $((424 + bar_height)) horizontal=1 vertical=1
+$((658 + bar_width)) 424 horizontal=1 vertical=1
+659 424 horizontal=1 vertical=1
+EOF
+stepped=$(probe scroll-step)
+[[ $stepped == "Memo1 16 8 513 409" ]] && pass "an arrow click scrolls 8 pixels" ||
+  fail "one arrow click on each bar: $stepped"
+got=$(probe client 659 425)
+[[ $got == "horizontal=0 vertical=0" ]] && pass "the bars go when there is room" ||
+  fail "scroll bars at 659 x 425 again: $got"
+read -r x y < <(probe close-box) || fail "no close box"
+xdotool mousemove "$x" "$y" click 1
+wait_ended; [[ $ended == 0 ]] && pass "the close box ends the program with status 0" ||
+  fail "the close box: $ended"
+start
+xdotool key alt+F4
+wait_ended; [[ $ended == 0 ]] && pass "Alt+F4 ends the program with status 0" || fail "Alt+F4: $ended"
+start
+probe taskbar-close
+wait_ended; [[ $ended == 0 ]] && pass "Close on the taskbar button ends the program with status 0" ||
+  fail "Close on the taskbar button: $ended"
+
+# What Wine 8 lets no other process read: the main window's icons and its
+# keyboard cues, answered from inside tavrix.exe's process by
+# inspected_program.exe. Focus rectangles, hidden as Windows hides them until
+# a key is used, show once a key moves the focus.
+start "$inspected"
+icons=$(probe icons)
+[[ $icons == "window big=1 small=1 class big=1 small=1" ]] &&
+  pass "the title bar's icon, large and small" || fail "the main window's icons: $icons"
+while read -r key focus; do
+  probe hide-cues
+  cues=$(probe cues)
+  xdotool key "$key"
+  poll 10 focus_is "$focus" || fail "$key did not move the focus to $focus"
+  [[ $cues == "focus rectangles hidden" && $(probe cues) == "focus rectangles shown" ]] &&
+    pass "$key shows the focus rectangles" || fail "focus rectangles: $cues, then $(probe cues)"
+done << EOF
+Tab GO
+Down Close
+shift+Tab GO
+EOF
+probe close
+wait_ended
+echo "scroll bar, closing, icon and focus rectangle checks took $((SECONDS - started)) s"
 
 # --- 120 and 144 dpi ---------------------------------------------------------
 started=$SECONDS
