@@ -21,6 +21,7 @@
 # The window program runs on Wine's null display driver: no X server.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=scripts/wine.sh source-path=SCRIPTDIR/../..
 source "$root/scripts/wine.sh"
 
 build64=$(cd "${TAVRIX_WIN64_BUILD:?set TAVRIX_WIN64_BUILD to the x64 build folder}" && pwd)
@@ -49,8 +50,10 @@ step_done() {
 # configured before it was installed learns of it when configured again.
 tavrix_install_missing nsis python3
 for build in "$build64" ${build32:+"$build32"}; do
-  cmake "$build" >/dev/null && cmake --build "$build" --target windows_packages >/dev/null ||
-    { echo "FAIL could not build the installer in $build"; exit 1; }
+  if ! cmake "$build" >/dev/null || ! cmake --build "$build" --target windows_packages >/dev/null; then
+    echo "FAIL could not build the installer in $build"
+    exit 1
+  fi
 done
 for f in "$setup64" ${setup32:+"$setup32"}; do
   [ -f "$f" ] || { echo "FAIL no installer $f"; exit 1; }
@@ -101,24 +104,26 @@ QuietUninstallString=\"$win\\uninstall.exe\" /S
 UninstallString=\"$win\\uninstall.exe\"" "$(grep -v '^EstimatedSize=' <<<"$values")"
   size=$(sed -n 's/^EstimatedSize=//p' <<<"$values")
   kb=$(($(cat "$dir"/* | wc -c) / 1024))
-  [ -n "$size" ] && [ $((size - kb)) -ge -1 ] && [ $((size - kb)) -le 1 ] ||
+  if [ -z "$size" ] || [ $((size - kb)) -lt -1 ] || [ $((size - kb)) -gt 1 ]; then
     fail "$name: EstimatedSize [$size] for a folder of $kb KB"
+  fi
 }
 
 # The files of an install: the two programs (the build's own), the licence,
 # the read-me and the uninstaller.
 check_files() {  # name, unix folder, build folder
   check "$1: files" "LICENSE.txt README.txt tavrix-batch.exe tavrix.exe uninstall.exe" \
-    "$(ls "$2" 2>/dev/null | sort | tr '\n' ' ' | sed 's/ $//')"
+    "$(find "$2" -mindepth 1 -maxdepth 1 -printf '%f\n' 2>/dev/null | sort | tr '\n' ' ' | sed 's/ $//')"
   cmp -s "$2/tavrix-batch.exe" "$3/batch/tavrix-batch.exe" || fail "$1: tavrix-batch.exe differs"
   cmp -s "$2/tavrix.exe" "$3/win/tavrix.exe" || fail "$1: tavrix.exe differs"
 }
 
 # Waits until the uninstaller, which runs from a copy in the temporary
-# folder after its first process has returned, has removed folder $1.
+# folder (or restarted elevated) after its first process has returned, has
+# removed $1.
 wait_removed() {
-  local i
-  for i in $(seq 300); do
+  local _
+  for _ in $(seq 300); do
     [ -e "$1" ] || return 0
     sleep 0.1
   done
@@ -232,7 +237,7 @@ tavrix_wine64 "$prefix" "$custom/tavrix-batch.exe" --prompts <"$work/input" >"$w
   2>"$work/held-prompts.txt" &
 running=$!
 exec 8>"$work/input"
-for i in $(seq 300); do
+for _ in $(seq 300); do
   [ -s "$work/held-prompts.txt" ] && break
   sleep 0.1
 done
@@ -256,7 +261,7 @@ check "installed tavrix.exe shows its window" 0 $?
 tavrix_wine64 "$prefix" "$custom/uninstall.exe" /S "_?=C:\\Tools\\Tavrix"
 check "uninstall while the window program runs: status" 2 $?
 tavrix_wine64 "$prefix" "$probe" close >/dev/null
-for i in $(seq 200); do  # a program that does not close is ended after 20 s
+for _ in $(seq 200); do  # a program that does not close is ended after 20 s
   kill -0 "$running" 2>/dev/null || break
   sleep 0.1
 done
@@ -314,6 +319,54 @@ wait_removed "$dir64"
 [ -e "$common_menu/Tavrix.lnk" ] && fail "all users: shortcut left"
 check "all users: entry left" "" "$(reg_values HKLM "$uninstall_key\\Tavrix_x64" 64)"
 step_done "x64 install and uninstall for all users"
+
+# --- The finish page's "Run Tavrix" after an all-users install -------------
+# Through the wizard's pages, as a person clicks them. The installer runs
+# elevated then, and the program must not: it must be started by Explorer,
+# which hands it to the user's own shell. Wine cannot show elevation, so
+# the row checks the command line that started tavrix.exe, from Wine's
+# trace of the processes each process creates.
+started_tavrix_with() {  # trace file; prints the command line of tavrix.exe's creator
+  awk '
+    function command(line) {
+      sub(/.* cmdline L"/, "", line)
+      sub(/"$/, "", line)
+      gsub(/\\\\/, "\001", line)
+      gsub(/\\"/, "\"", line)
+      gsub(/\001/, "\\", line)
+      return line
+    }
+    /:trace:process:CreateProcessInternalW app .* cmdline / {
+      thread = substr($0, 1, index($0, ":") - 1)
+      last[thread] = command($0)
+      if (last[thread] ~ /tavrix\.exe"?$/ && last[thread] !~ /explorer\.exe/) print started[thread]
+    }
+    /:trace:process:CreateProcessInternalW started process pid / {
+      started[$NF] = last[substr($0, 1, index($0, ":") - 1)]
+    }' "$1"
+}
+mapfile -t wine_vars < <(tavrix_wine_env "$prefix")
+# shellcheck disable=SC2154 # set by scripts/wine.sh
+env "${wine_vars[@]}" WINEDEBUG=+process "$tavrix_wine_loader64" "$setup64" /AllUsers \
+  2>"$work/finish-trace.log" &
+wizard=$!
+for button in 'I &Agree' '&Install' '&Next >' '&Finish'; do
+  tavrix_wine64 "$prefix" "$probe" click 'Tavrix Setup ' "$button" ||
+    { fail "wizard: no button $button"; break; }
+done
+wait "$wizard"
+check "wizard for all users: status" 0 $?
+check_entry "wizard for all users" HKLM "$uninstall_key\\Tavrix_x64" 64 'C:\Program Files\Tavrix' "$dir64" x64
+tavrix_wine64 "$prefix" "$probe" wait TForm1 Form1 >/dev/null
+check "finish page: tavrix.exe shows its window" 0 $?
+tavrix_wine64 "$prefix" "$probe" close >/dev/null
+check "finish page: tavrix.exe started by" '"C:\windows\explorer.exe" "C:\Program Files\Tavrix\tavrix.exe"' \
+  "$(started_tavrix_with "$work/finish-trace.log")"
+tavrix_wine64 "$prefix" "$probe" gone TForm1 Form1 >/dev/null
+tavrix_wine64 "$prefix" "$dir64/uninstall.exe" /S
+check "wizard for all users: uninstall status" 0 $?
+wait_removed "$dir64"
+step_done "x64 wizard for all users and its finish page"
 
 # --- Refusals beside an all-users install, its unelevated uninstall ---------
 # This installer's uninstaller takes its copy in the temporary folder for an
