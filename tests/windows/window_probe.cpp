@@ -20,15 +20,12 @@
 //                                        the windows' states, closes it, prints its status
 //   window_probe click TITLE BUTTON      waits until the dialog TITLE (a wizard) has an
 //                                        enabled button BUTTON ("&Next >"), presses it
-//   window_probe parent                  the program that started the main window's
-//                                        process (its file name)
 //
 // CLASS "#32770" is a dialog, "TForm1" the main window. Waits give up after
 // 20 seconds with status 1.
 #include <windows.h>
 
 #include <oleacc.h>
-#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -332,31 +329,6 @@ int click(const std::wstring& title, const std::wstring& button) {
   return 1;
 }
 
-int parent(HWND form) {
-  DWORD process = 0;
-  GetWindowThreadProcessId(form, &process);
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 1;
-  std::vector<PROCESSENTRY32W> processes;
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
-    processes.push_back(entry);
-  CloseHandle(snapshot);
-  for (const auto& child : processes) {
-    if (child.th32ProcessID != process) continue;
-    for (const auto& candidate : processes) {
-      if (candidate.th32ProcessID == child.th32ParentProcessID) {
-        std::printf("%s\n", utf8(candidate.szExeFile).c_str());
-        return 0;
-      }
-    }
-    std::printf("(ended)\n");
-    return 0;
-  }
-  return 1;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
@@ -412,7 +384,6 @@ int wmain(int argc, wchar_t* argv[]) {
     return 0;
   }
   if (command == L"close") return PostMessageW(form, WM_CLOSE, 0, 0) ? 0 : 1;
-  if (command == L"parent") return parent(form);
   if (command == L"end-session") {
     DWORD_PTR answer = 0;
     SendMessageTimeoutW(form, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
