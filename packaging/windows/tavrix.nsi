@@ -354,17 +354,11 @@ Section "Uninstall"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\README.txt"
   ; Only an empty folder goes: files the user put there stay. Run in place
-  ; (restarted elevated, or started with _?=), the uninstaller cannot
-  ; remove its own running file: Windows removes it, and then the empty
-  ; folder, at the next restart (an elevated uninstaller may ask for that).
-  GetFullPathName /SHORT $0 $EXEDIR
-  GetFullPathName /SHORT $1 $INSTDIR
-  ${If} $0 == $1
-    Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
-    RMDir /REBOOTOK "$INSTDIR"
-  ${Else}
-    Delete "$INSTDIR\${UNINSTALLER}"
-    RMDir "$INSTDIR"
-  ${EndIf}
+  ; (restarted elevated, or started with _?=), the uninstaller cannot remove
+  ; its own file while it runs, nor so its folder; they stay. (Scheduled for
+  ; removal at the next restart, the file would take with it the uninstaller
+  ; of an install made again before that.)
+  Delete "$INSTDIR\${UNINSTALLER}"
+  RMDir "$INSTDIR"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd

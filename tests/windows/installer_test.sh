@@ -375,8 +375,7 @@ step_done "x64 wizard for all users and its finish page"
 # place and on the all-users install: the all-users files, entry and
 # shortcut go, and a per-user entry and shortcut of the same name, which an
 # uninstaller taking the wrong install would remove, stay. Run in place,
-# the uninstaller's own file is left for Windows to remove at the next
-# restart.
+# the uninstaller cannot remove its own file, and leaves nothing else.
 TAVRIX_NSIS_DEFINES=UNINSTALL_COPY_NOT_ADMIN bash "$root/packaging/windows/make_packages.sh" \
   "$version" x64 "$work/not-admin" "$build64/win/tavrix.exe" "$build64/batch/tavrix-batch.exe" \
   >/dev/null || fail "could not build the installer with an unelevated uninstaller"
@@ -400,12 +399,7 @@ check "unelevated all users uninstall: entry left" "" \
 check "unelevated all users uninstall: per-user entry" "DisplayName=Tavrix (x64)" \
   "$(reg_values HKCU "$uninstall_key\\Tavrix_x64" 64)"
 [ -f "$user_menu/Tavrix.lnk" ] || fail "unelevated all users uninstall: per-user shortcut removed"
-session='HKLM\System\CurrentControlSet\Control\Session Manager'
-tavrix_wine64 "$prefix" reg query "$session" /v PendingFileRenameOperations 2>/dev/null |
-  grep -qiF 'C:\Program Files\Tavrix\uninstall.exe' ||
-  fail "unelevated all users uninstall: its file not left for the next restart"
 tavrix_wine64 "$prefix" reg delete "HKCU\\$uninstall_key\\Tavrix_x64" /f /reg:64 >/dev/null
-tavrix_wine64 "$prefix" reg delete "$session" /v PendingFileRenameOperations /f >/dev/null
 rm -rf "$dir64" "$user_menu/Tavrix.lnk"
 step_done "x64 refusals beside an all-users install, its unelevated uninstall"
 
