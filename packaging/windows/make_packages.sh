@@ -7,7 +7,8 @@
 # a .ico file, becomes the installer's and the uninstaller's icon (else
 # NSIS's own). The files inside carry the time SOURCE_DATE_EPOCH (else the
 # last commit's, else 1980-01-01), so the same sources give the same zip and
-# installer byte for byte.
+# installer byte for byte. TAVRIX_NSIS_DEFINES, words NAME or NAME=VALUE,
+# passes further defines to makensis (the tests' switches in tavrix.nsi).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -39,11 +40,13 @@ sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
 touch -d "@$stamp" "$stage"/*
 
 setup="$out/tavrix-$version-setup-$arch.exe"
+read -ra defines <<<"${TAVRIX_NSIS_DEFINES:-}"
+defines=("${defines[@]/#/-D}")
 start=$(date +%s%N)
 # -INPUTCHARSET: the scripts are UTF-8; -V2: warnings and errors only.
 makensis -V2 -INPUTCHARSET UTF8 -WX \
   "-DVERSION=$version" "-DARCH=$arch" "-DSTAGE=$stage" "-DOUTFILE=$setup" ${icon:+"-DICON=$icon"} \
-  "$here/tavrix.nsi"
+  "${defines[@]}" "$here/tavrix.nsi"
 echo "makensis $arch: $((($(date +%s%N) - start) / 1000000)) ms, $(stat -c %s "$setup") bytes"
 
 zip="$out/tavrix-$version-portable-$arch.zip"

@@ -10,6 +10,11 @@
 ; It installs for the current user by default (no administrator rights
 ; needed), or for all users with /AllUsers; /CurrentUser, /S (silent) and
 ; /D=FOLDER (last on the command line) work as in every NSIS installer.
+; For the tests under Wine, where every user is an administrator:
+;   UNINSTALL_COPY_NOT_ADMIN  the uninstaller's copy in the temporary folder
+;            takes itself for a user without administrator rights, so that
+;            it restarts the installed uninstaller as it does when Settings
+;            starts it unelevated (the restarted one sees its real rights)
 
 Unicode true
 ManifestDPIAware true
@@ -62,13 +67,15 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "MIT License"
 !include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include WordFunc.nsh
 
 !ifdef ICON
   !define MUI_ICON "${ICON}"
   !define MUI_UNICON "${ICON}"
 !endif
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\tavrix.exe"
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION RunTavrix
 !define MUI_FINISHPAGE_NOAUTOCLOSE
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
@@ -113,42 +120,63 @@ FunctionEnd
 ; A program that is running from the folder cannot be replaced or removed.
 ; Windows keeps a running program's file open against writing, so opening
 ; each program for writing tells whether one of them is running from this
-; folder (whatever the window's class or process name). Asks to close it
-; and retry; cancelling (or a silent run) ends with exit code 2 and
-; changes nothing.
-!macro WAIT_UNTIL_NOT_RUNNING
+; folder (whatever the window's class or process name): the open then fails
+; with a sharing violation. It asks to close it and retry; cancelling (or a
+; silent run) ends with exit code 2 and changes nothing. Any other failure
+; (access denied: a folder the user has no rights to) does not go away by
+; retrying: it says so and ends with Windows' error code (5 for access
+; denied), changing nothing.
+;
+; WRITE_ERROR: $1 the file's name in $INSTDIR; sets $3 to 0 when the file is
+; missing or opens for writing, else to Windows' error code.
+!macro WRITE_ERROR
+  StrCpy $3 0
+  ${If} ${FileExists} "$INSTDIR\$1"
+    ; GENERIC_WRITE, shared with every other access, OPEN_EXISTING.
+    System::Call 'kernel32::CreateFileW(w "$INSTDIR\$1", i 0x40000000, i 7, p 0, i 3, i 0x80, p 0) p.r2 ?e'
+    Pop $3
+    ${If} $2 == -1  ; INVALID_HANDLE_VALUE
+      ${If} $3 = 0
+        StrCpy $3 5
+      ${EndIf}
+    ${Else}
+      System::Call 'kernel32::CloseHandle(p r2)'
+      StrCpy $3 0
+    ${EndIf}
+  ${EndIf}
+!macroend
+!macro WAIT_UNTIL_NOT_RUNNING UN
   ${Do}
-    StrCpy $1 ""
-    ${If} ${FileExists} "$INSTDIR\tavrix.exe"
-      ClearErrors
-      FileOpen $2 "$INSTDIR\tavrix.exe" a
-      ${If} ${Errors}
-        StrCpy $1 "tavrix.exe"
-      ${Else}
-        FileClose $2
-      ${EndIf}
+    StrCpy $1 "tavrix.exe"
+    Call ${UN}WriteError
+    ${If} $3 = 0
+      StrCpy $1 "tavrix-batch.exe"
+      Call ${UN}WriteError
     ${EndIf}
-    ${If} $1 == ""
-    ${AndIf} ${FileExists} "$INSTDIR\tavrix-batch.exe"
-      ClearErrors
-      FileOpen $2 "$INSTDIR\tavrix-batch.exe" a
-      ${If} ${Errors}
-        StrCpy $1 "tavrix-batch.exe"
-      ${Else}
-        FileClose $2
-      ${EndIf}
-    ${EndIf}
-    ${If} $1 == ""
+    ${If} $3 = 0
       ${Break}
-    ${EndIf}
-    ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(TAVRIX_RUNNING)" /SD IDCANCEL IDCANCEL`
-      SetErrorLevel 2
+    ${ElseIf} $3 = 32  ; ERROR_SHARING_VIOLATION
+    ${OrIf} $3 = 33    ; ERROR_LOCK_VIOLATION
+      ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(TAVRIX_RUNNING)" /SD IDCANCEL IDCANCEL`
+        SetErrorLevel 2
+        Quit
+      ${EndIf}
+    ${ElseIf} $3 = 5   ; ERROR_ACCESS_DENIED
+      MessageBox MB_OK|MB_ICONSTOP "$(TAVRIX_NO_RIGHTS)" /SD IDOK
+      SetErrorLevel 5
+      Quit
+    ${Else}
+      MessageBox MB_OK|MB_ICONSTOP "$(TAVRIX_CANNOT_WRITE)" /SD IDOK
+      SetErrorLevel $3
       Quit
     ${EndIf}
   ${Loop}
 !macroend
+Function WriteError
+  !insertmacro WRITE_ERROR
+FunctionEnd
 Function WaitUntilNotRunning
-  !insertmacro WAIT_UNTIL_NOT_RUNNING
+  !insertmacro WAIT_UNTIL_NOT_RUNNING ""
 FunctionEnd
 
 ; An all-users install writes to Program Files and HKLM, which needs an
@@ -171,12 +199,61 @@ FunctionEnd
   ${EndIf}
 !macroend
 
+; One Tavrix per target and user: an install for the current user beside
+; one for all users would make two entries in Apps and Features and two
+; Start menu shortcuts of the same name, and the uninstaller of one could
+; not tell them apart. When the other kind of install is there, it says
+; where and how to proceed, and ends with ERROR_PRODUCT_VERSION (1638),
+; changing nothing.
+!macro REFUSE_OTHER_SCOPE
+  ${If} $MultiUser.InstallMode == "AllUsers"
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    StrCpy $1 "$(TAVRIX_INSTALLED_FOR_CURRENT_USER)"
+  ${Else}
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    StrCpy $1 "$(TAVRIX_INSTALLED_FOR_ALL_USERS)"
+  ${EndIf}
+  ${If} $0 != ""
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$1" /SD IDOK
+    SetErrorLevel 1638
+    Quit
+  ${EndIf}
+!macroend
+
+; Installing an older version over a newer one asks first (No is the
+; default); declining, or a silent run, ends with exit code 2 and changes
+; nothing.
+!macro ASK_BEFORE_DOWNGRADE
+  ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "DisplayVersion"
+  ${If} $0 != ""
+    ${VersionCompare} "$0" "${VERSION}" $1
+    ${If} $1 == 1
+      ${IfNot} ${Cmd} `MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "$(TAVRIX_NEWER_INSTALLED)" /SD IDNO IDYES`
+        SetErrorLevel 2
+        Quit
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+!macroend
+
 Function .onInit
   !insertmacro REFUSE_ALL_USERS_UNLESS_ADMIN
   ; The script sets no InstallDir, so $INSTDIR holds a folder here only
   ; when /D gave one.
   StrCpy $FolderGiven $INSTDIR
   !insertmacro MULTIUSER_INIT
+  !insertmacro REFUSE_OTHER_SCOPE
+  !insertmacro ASK_BEFORE_DOWNGRADE
+FunctionEnd
+
+; The finish page's "Run Tavrix". An all-users install runs elevated, and
+; a program it started would run elevated too, with the administrator's
+; rights (and, after an over-the-shoulder prompt, as the administrator).
+; Explorer started with a program's path hands it to the shell that is
+; already running, the signed-in user's own unelevated one, which starts
+; it as that user, as a double click would.
+Function RunTavrix
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\tavrix.exe"'
 FunctionEnd
 
 Section "Tavrix"
@@ -207,6 +284,10 @@ SectionEnd
 
 ; The uninstaller takes the mode of the install it belongs to: all users
 ; when the machine-wide entry names its folder, else the current user.
+;
+; Started without _?=, an NSIS uninstaller copies itself to the temporary
+; folder and runs the copy with _?=FOLDER, so that it can remove its own
+; file; $EXEPATH is then the copy, and $INSTDIR comes from _?=.
 Function un.onInit
   !insertmacro MULTIUSER_UNINIT
   ; The folders compared in their short forms: the uninstaller may have been
@@ -218,23 +299,51 @@ Function un.onInit
   GetFullPathName /SHORT $1 $INSTDIR
   ${If} $0 != ""
   ${AndIf} $0 == $1
-    ; Removing an all-users install needs an elevated uninstaller, and
-    ; Settings starts it unelevated: start it again through Windows'
-    ; consent prompt, with the same arguments.
     UserInfo::GetAccountType
     Pop $1
+    GetFullPathName /SHORT $2 $EXEDIR
+    !ifdef UNINSTALL_COPY_NOT_ADMIN
+      ${If} $2 != $0
+        StrCpy $1 "User"
+      ${EndIf}
+    !endif
     ${If} $1 != "Admin"
     ${AndIf} $1 != "Power"
+      ; Removing an all-users install needs an elevated uninstaller, and
+      ; Settings starts it unelevated. Elevated code runs only from the
+      ; install folder, which users cannot change (never from the copy in
+      ; the user's temporary folder): the installed uninstaller starts again
+      ; through Windows' consent prompt, with the same arguments and
+      ; _?=FOLDER (last, unquoted, as NSIS reads it) so that it runs in
+      ; place and removes this install. Run in place already and still
+      ; without rights (no consent prompt on this system): it says so and
+      ; ends with ERROR_ELEVATION_REQUIRED (740).
+      ${If} $2 == $0
+        MessageBox MB_OK|MB_ICONSTOP "$(TAVRIX_UNINSTALL_NEEDS_ADMIN)" /SD IDOK
+        SetErrorLevel 740
+        Quit
+      ${EndIf}
       ${GetParameters} $2
-      ExecShell "runas" "$EXEPATH" "$2"
+      ${If} $2 != ""
+        StrCpy $2 "$2 "
+      ${EndIf}
+      ClearErrors
+      ExecShell "runas" "$INSTDIR\${UNINSTALLER}" "$2_?=$INSTDIR"
+      ${If} ${Errors}
+        ; The consent prompt was declined (or could not be shown).
+        SetErrorLevel 1223  ; ERROR_CANCELLED
+      ${EndIf}
       Quit
     ${EndIf}
     Call un.MultiUser.InstallMode.AllUsers
   ${EndIf}
 FunctionEnd
 
+Function un.WriteError
+  !insertmacro WRITE_ERROR
+FunctionEnd
 Function un.WaitUntilNotRunning
-  !insertmacro WAIT_UNTIL_NOT_RUNNING
+  !insertmacro WAIT_UNTIL_NOT_RUNNING un.
 FunctionEnd
 
 Section "Uninstall"
@@ -244,8 +353,12 @@ Section "Uninstall"
   Delete "$INSTDIR\tavrix-batch.exe"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\README.txt"
+  ; Only an empty folder goes: files the user put there stay. Run in place
+  ; (restarted elevated, or started with _?=), the uninstaller cannot remove
+  ; its own file while it runs, nor so its folder; they stay. (Scheduled for
+  ; removal at the next restart, the file would take with it the uninstaller
+  ; of an install made again before that.)
   Delete "$INSTDIR\${UNINSTALLER}"
-  ; Only an empty folder goes: files the user put there stay.
   RMDir "$INSTDIR"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd

@@ -31,6 +31,8 @@
 //   window_probe set-clipboard FILE      puts the UTF-8 text of FILE into the clipboard
 //   window_probe launch SHOW PROGRAM     starts PROGRAM with show command SHOW, prints
 //                                        the windows' states, closes it, prints its status
+//   window_probe click TITLE BUTTON      waits until the dialog TITLE (a wizard) has an
+//                                        enabled button BUTTON ("&Next >"), presses it
 //
 // CLASS "#32770" is a dialog, "TForm1" the main window. Waits give up after
 // 20 seconds with status 1.
@@ -342,6 +344,43 @@ int launch(int show, const std::wstring& program) {
   return 0;
 }
 
+// A visible, enabled button with this text anywhere in the dialog, its
+// pages included; null when there is none.
+struct ButtonSearch {
+  std::wstring text;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK matchButton(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<ButtonSearch*>(data);
+  if (className(window) == L"Button" && text(window) == search->text && IsWindowVisible(window) &&
+      IsWindowEnabled(window)) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int click(const std::wstring& title, const std::wstring& button) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < kTimeoutMs) {
+    if (const HWND dialog = find(L"#32770", title)) {
+      ButtonSearch search{button};
+      EnumChildWindows(dialog, matchButton, reinterpret_cast<LPARAM>(&search));
+      if (search.found) {
+        // What a click sends the button's parent.
+        const int id = GetDlgCtrlID(search.found);
+        return PostMessageW(GetParent(search.found), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                            reinterpret_cast<LPARAM>(search.found))
+                   ? 0
+                   : 1;
+      }
+    }
+    Sleep(20);
+  }
+  return 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
@@ -362,6 +401,7 @@ int wmain(int argc, wchar_t* argv[]) {
   if (command == L"follow") return follow(_wtoi(arg(2).c_str()));
   if (command == L"set-clipboard") return setClipboard(arg(2));
   if (command == L"launch") return launch(_wtoi(arg(2).c_str()), arg(3));
+  if (command == L"click") return click(arg(2), arg(3));
   const HWND form = mainWindow();
   if (!form) return 1;
   if (command == L"geometry") {
