@@ -72,7 +72,8 @@ xvfb_pid=$!
 poll 20 xdotool getdisplaygeometry > /dev/null 2>&1 || { echo "no X server on $display" >&2; exit 1; }
 
 # Settings of the prefix: the Windows face names map to Ume P Gothic (Wine's
-# own choice for them has no proportional Japanese glyphs); there is no window
+# own choice for them has no proportional Japanese glyphs); Marlett for the
+# caption buttons; there is no window
 # manager, so Wine draws the window frames itself and does not wait for one
 # (2 seconds each time a window is hidden); and the dpi.
 registry() {
@@ -92,6 +93,9 @@ text = f"""Windows Registry Editor Version 5.00
 [HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
 "Decorated"="N"
 "Managed"="N"
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]
+"Marlett (TrueType)"="marlett.ttf"
 
 [HKEY_CURRENT_USER\\Control Panel\\Desktop]
 "LogPixels"=dword:{dpi:08x}
@@ -121,6 +125,9 @@ set_dpi() {
 started=$SECONDS
 /usr/lib/wine/wineserver64 -p
 "$wine" cmd /c exit 0 > "$work/wineboot.log" 2>&1
+# Wine draws the caption buttons with the Marlett symbol font (Debian's
+# fonts-wine), registered with the settings.
+cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 set_dpi 96
 echo "prefix ready in $((SECONDS - started)) s"
 
