@@ -346,8 +346,7 @@ started_tavrix_with() {  # trace file; prints the command line of tavrix.exe's c
     }' "$1"
 }
 mapfile -t wine_vars < <(tavrix_wine_env "$prefix")
-# shellcheck disable=SC2154 # set by scripts/wine.sh
-env "${wine_vars[@]}" WINEDEBUG=+process "$tavrix_wine_loader64" "$setup64" /AllUsers \
+env "${wine_vars[@]}" WINEDEBUG=+process "$(tavrix_wine_loader64 "$prefix")" "$setup64" /AllUsers \
   2>"$work/finish-trace.log" &
 wizard=$!
 for button in 'I &Agree' '&Install' '&Next >' '&Finish'; do
