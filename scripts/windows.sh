@@ -10,7 +10,8 @@
 # Builds build-win64 (x86-64) and build-win32 (i686), and the Linux batch
 # driver the Windows ones are compared with in build-cross-host (shared with
 # scripts/cross.sh). The Wine prefixes, one per locale, about 1.3 GB each,
-# are kept in build-win64/wine.
+# are kept in build-win64/wine, with the template they are copied from and
+# the loaders that run every 32-bit Wine process under qemu-i386.
 #
 # 64-bit: the core's tests one by one through CTest, the batch driver's
 # tests, and tests/same_output_test.py over the worked cases and

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Wine helpers for running and testing the Windows builds on this Debian
 # machine. Sourced, not run:
 #
