@@ -188,13 +188,19 @@ tavrix_wine_template() {
   echo "wine prefix template $template made in $((SECONDS - start)) s" >&2
 }
 
+# Whether the prefix $1 is complete and made with the loaders (a prefix of
+# an older layout is made again).
+tavrix_wine_prefix_ready() {
+  [ -f "$1/.tavrix-ready" ] && [ -f "$1/.tavrix-loaders" ]
+}
+
 # Creates (unless it exists) the prefix DIR/wine-LOCALE[-DPIdpi], a copy of
 # the template, and prints its path. $1: folder to put it in, $2: Unix
 # locale, $3: optional dpi.
 tavrix_wine_prefix() {
   local dir=$1 locale=$2 dpi=${3:-} prefix locpath shared start=$SECONDS
   prefix="$dir/wine-$locale${dpi:+-${dpi}dpi}"
-  if [ -f "$prefix/.tavrix-ready" ]; then
+  if tavrix_wine_prefix_ready "$prefix"; then
     echo "$prefix"
     return 0
   fi
@@ -215,6 +221,10 @@ tavrix_wine_prefix() {
   echo "$locpath" >"$prefix/.tavrix-locpath"
   tavrix_wine_loaders "$shared" >"$prefix/.tavrix-loaders"
   tavrix_wine_settings "$prefix/.tavrix-settings.reg" "$dpi"
+  if [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
+    echo "The Wine prefix $prefix has no 32-bit kernel32.dll: 32-bit programs cannot run in it." >&2
+    return 1
+  fi
   (
     mapfile -t vars < <(tavrix_wine_env "$prefix")
     export "${vars[@]}" 2>/dev/null  # bash itself may not know the compiled locale

@@ -14,7 +14,7 @@ bits=$1 prefixes=$2
 shift 2
 locale=${LC_ALL:-C.UTF-8}
 prefix="$prefixes/wine-$locale"
-if [ ! -f "$prefix/.tavrix-ready" ]; then
+if ! tavrix_wine_prefix_ready "$prefix"; then
   # Two tests starting at once must not both make the prefix.
   mkdir -p "$prefixes"
   exec 9>"$prefixes/.lock"
