@@ -159,30 +159,45 @@ tavrix_wine_settings() {
   } | iconv -f UTF-8 -t UTF-16 >"$file"  # iconv's UTF-16 starts with the byte order mark
 }
 
+# Whether prefix $1 has its 32-bit half (an empty syswow64 is not enough);
+# says what is wrong when not.
+tavrix_wine_has_32bit() {
+  [ -f "$1/drive_c/windows/syswow64/kernel32.dll" ] && return 0
+  echo "The Wine prefix $1 has no 32-bit half (no drive_c/windows/syswow64/kernel32.dll):" \
+    "32-bit programs cannot run in it. Is wine32:i386 installed, and does qemu-i386 run" \
+    "$(cat "$1/.tavrix-loaders")/wine.real?" >&2
+  return 1
+}
+
+# Runs one 64-bit Wine command in prefix $1 with a server of its own, and
+# waits until the server has written the registry and gone.
+tavrix_wine_once() {
+  local prefix=$1
+  shift
+  (
+    mapfile -t vars < <(tavrix_wine_env "$prefix")
+    export "${vars[@]}" 2>/dev/null  # bash itself may not know the compiled locale
+    "$tavrix_wine_server" -p
+    "$(tavrix_wine_loader64 "$prefix")" "$@" >/dev/null 2>&1
+    "$tavrix_wine_server" -k
+    "$tavrix_wine_server" -w
+  ) >&2
+}
+
 # Makes the template prefix $1/wine-template unless it is there: Wine's
 # set-up, both halves, under C.UTF-8, with Debian's Marlett in its Fonts.
 # Stops with a message when the 32-bit half is missing.
 tavrix_wine_template() {
-  local shared=$1 template loaders start=$SECONDS
+  local shared=$1 template start=$SECONDS
   template="$shared/wine-template"
   [ -f "$template/.tavrix-ready" ] && return 0
-  loaders=$(tavrix_wine_loaders "$shared") || return 1
   rm -rf "$template"
   mkdir -p "$template"
-  (
-    export WINEPREFIX=$template WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8 LANG=C.UTF-8 \
-      WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' WINESERVER=$tavrix_wine_server
-    "$tavrix_wine_server" -p
-    "$loaders/wine64" wineboot --init >/dev/null 2>&1
-    "$tavrix_wine_server" -k
-    "$tavrix_wine_server" -w
-  ) >&2
-  if [ ! -f "$template/drive_c/windows/syswow64/kernel32.dll" ]; then
-    echo "The Wine prefix $template has no 32-bit half" \
-      "(no drive_c/windows/syswow64/kernel32.dll): 32-bit programs cannot run in it." \
-      "Is wine32:i386 installed, and does qemu-i386 run $loaders/wine.real?" >&2
-    return 1
-  fi
+  echo C.UTF-8 >"$template/.tavrix-locale"
+  echo >"$template/.tavrix-locpath"
+  tavrix_wine_loaders "$shared" >"$template/.tavrix-loaders" || return 1
+  tavrix_wine_once "$template" wineboot --init
+  tavrix_wine_has_32bit "$template" || return 1
   cp /usr/share/wine/fonts/marlett.ttf "$template/drive_c/windows/Fonts/"
   touch "$template/.tavrix-ready"
   echo "wine prefix template $template made in $((SECONDS - start)) s" >&2
@@ -219,22 +234,12 @@ tavrix_wine_prefix() {
   locpath=$(tavrix_wine_locpath "$locale" "$dir") || return 1
   echo "$locale" >"$prefix/.tavrix-locale"
   echo "$locpath" >"$prefix/.tavrix-locpath"
+  # Brought up to date when Debian's Wine has changed since the template.
   tavrix_wine_loaders "$shared" >"$prefix/.tavrix-loaders"
   tavrix_wine_settings "$prefix/.tavrix-settings.reg" "$dpi"
-  if [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
-    echo "The Wine prefix $prefix has no 32-bit kernel32.dll: 32-bit programs cannot run in it." >&2
-    return 1
-  fi
-  (
-    mapfile -t vars < <(tavrix_wine_env "$prefix")
-    export "${vars[@]}" 2>/dev/null  # bash itself may not know the compiled locale
-    "$tavrix_wine_server" -p
-    # The first process under the prefix's locale writes its regional settings.
-    "$(tavrix_wine_loader64 "$prefix")" regedit /S "$(winepath_of "$prefix/.tavrix-settings.reg")" \
-      >/dev/null 2>&1
-    "$tavrix_wine_server" -k
-    "$tavrix_wine_server" -w
-  ) >&2
+  tavrix_wine_has_32bit "$prefix" || return 1
+  # The first process under the prefix's locale writes its regional settings.
+  tavrix_wine_once "$prefix" regedit /S "$(winepath_of "$prefix/.tavrix-settings.reg")"
   touch "$prefix/.tavrix-ready"
   echo "wine prefix $prefix ($locale${dpi:+, $dpi dpi}) made in $((SECONDS - start)) s" >&2
   echo "$prefix"

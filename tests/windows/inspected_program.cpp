@@ -1,10 +1,10 @@
-// The window program with a window procedure in front of its main window
-// that answers the window test what only the program's own process can read
-// under Wine 8: the main window's icons (Wine answers WM_GETICON and the
-// class's icons to other processes with none), and the state of its
-// keyboard cues (Wine 8 keeps none: WM_QUERYUISTATE answers 0, "shown",
-// whatever was asked before). The state is kept here as Windows keeps it,
-// from the WM_CHANGEUISTATE and WM_UPDATEUISTATE that reach the window.
+// tavrix.exe with a window procedure in front of its main window, for the
+// window test. Under Wine 8 another process cannot read two things: the
+// main window's icons (WM_GETICON and the class's icons come back empty
+// across processes), and its keyboard-cue state (Wine keeps none, and
+// WM_QUERYUISTATE always answers 0). This build answers both from inside the
+// process; it keeps the cue state from the WM_CHANGEUISTATE and
+// WM_UPDATEUISTATE messages that reach the window, as Windows does.
 #include <windows.h>
 
 #include <commctrl.h>

@@ -68,13 +68,20 @@ std::wstring text(HWND window) {
   return buffer;
 }
 
+// Sends a message to another process's window and waits at most 5 s for
+// the answer; false when none came (the window hangs or is gone).
+bool sendWaiting(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                 DWORD_PTR* answer = nullptr) {
+  DWORD_PTR ignored = 0;
+  return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000,
+                             answer ? answer : &ignored) != 0;
+}
+
 // An edit box's text as it stands: GetWindowText reads another process's
 // windows' titles only, which for an edit box is its first text.
 std::wstring editText(HWND edit) {
   wchar_t buffer[4096] = {};
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(edit, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
-                      5000, &ignored);
+  sendWaiting(edit, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer));
   return buffer;
 }
 
@@ -172,7 +179,7 @@ int closeBox(HWND form) {
   long first = -1, last = -1;
   for (long x = outer.right - 1; x >= outer.left; --x) {
     DWORD_PTR hit = 0;
-    SendMessageTimeoutW(form, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 5000, &hit);
+    sendWaiting(form, WM_NCHITTEST, 0, MAKELPARAM(x, y), &hit);
     if (hit == HTCLOSE) {
       if (last < 0) last = x;
       first = x;
@@ -438,15 +445,14 @@ int wmain(int argc, wchar_t* argv[]) {
   if (command == L"close") return PostMessageW(form, WM_CLOSE, 0, 0) ? 0 : 1;
   if (command == L"end-session") {
     DWORD_PTR answer = 0;
-    SendMessageTimeoutW(form, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+    sendWaiting(form, WM_QUERYENDSESSION, 0, 0, &answer);
     std::printf("query answer=%d\n", static_cast<int>(answer));
-    SendMessageTimeoutW(form, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+    sendWaiting(form, WM_ENDSESSION, TRUE, 0);
     return 0;
   }
   if (command == L"icons") {
     DWORD_PTR found = 0;
-    if (!SendMessageTimeoutW(form, RegisterWindowMessageW(L"Tavrix window test: icons"), 0, 0,
-                             SMTO_ABORTIFHUNG, 5000, &found))
+    if (!sendWaiting(form, RegisterWindowMessageW(L"Tavrix window test: icons"), 0, 0, &found))
       return 1;
     std::printf("window big=%d small=%d class big=%d small=%d\n", (found & 1) ? 1 : 0,
                 (found & 2) ? 1 : 0, (found & 4) ? 1 : 0, (found & 8) ? 1 : 0);
@@ -454,24 +460,21 @@ int wmain(int argc, wchar_t* argv[]) {
   }
   if (command == L"cues") {
     DWORD_PTR state = 0;
-    SendMessageTimeoutW(form, WM_QUERYUISTATE, 0, 0, SMTO_ABORTIFHUNG, 5000, &state);
+    sendWaiting(form, WM_QUERYUISTATE, 0, 0, &state);
     std::printf("focus rectangles %s\n", (state & UISF_HIDEFOCUS) ? "hidden" : "shown");
     return 0;
   }
   if (command == L"hide-cues") {
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0,
-                        SMTO_ABORTIFHUNG, 5000, &ignored);
+    sendWaiting(form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
     return 0;
   }
   if (command == L"limit-log") {
     for (const HWND child : children(form)) {
       if (className(child) != L"Edit") continue;
-      DWORD_PTR length = 0, ignored = 0;
-      SendMessageTimeoutW(child, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+      DWORD_PTR length = 0;
+      sendWaiting(child, WM_GETTEXTLENGTH, 0, 0, &length);
       const int limit = static_cast<int>(length) + _wtoi(arg(2).c_str());
-      SendMessageTimeoutW(child, EM_SETLIMITTEXT, static_cast<WPARAM>(limit), 0, SMTO_ABORTIFHUNG,
-                          5000, &ignored);
+      sendWaiting(child, EM_SETLIMITTEXT, static_cast<WPARAM>(limit), 0);
       return 0;
     }
     return 1;
@@ -487,17 +490,15 @@ int wmain(int argc, wchar_t* argv[]) {
                        static_cast<DWORD>(GetWindowLongW(form, GWL_EXSTYLE)));
     SetWindowPos(form, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    DWORD_PTR ignored = 0;  // the window has handled its new size
-    SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    sendWaiting(form, WM_NULL, 0, 0);  // the window has handled its new size
     const LONG style = GetWindowLongW(form, GWL_STYLE);
     std::printf("horizontal=%d vertical=%d\n", (style & WS_HSCROLL) ? 1 : 0,
                 (style & WS_VSCROLL) ? 1 : 0);
     return 0;
   }
   if (command == L"scroll-step") {
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(form, WM_VSCROLL, SB_LINEDOWN, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
-    SendMessageTimeoutW(form, WM_HSCROLL, SB_LINERIGHT, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    sendWaiting(form, WM_VSCROLL, SB_LINEDOWN, 0);
+    sendWaiting(form, WM_HSCROLL, SB_LINERIGHT, 0);
     printLog(form);
     return 0;
   }
