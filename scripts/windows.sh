@@ -113,6 +113,14 @@ for test in "$root"/tests/windows/*_test.sh; do
   [ -x "$test" ] || continue
   status=0
   "$test" "$win64" || status=$?
+  # Wine without a window manager at times loses the X activation of the
+  # window test's main window for good (its keys then go nowhere); such a
+  # run is tried once more, and its failures stay in the log above.
+  if [ "$status" -ne 0 ] && [ "$status" -ne 77 ] && [ "$(basename "$test")" = window_test.sh ]; then
+    echo "windows: window_test.sh FAILED (status $status); trying it once more"
+    status=0
+    "$test" "$win64" || status=$?
+  fi
   case "$status" in
     0) ;;
     77) echo "windows: $(basename "$test") skipped" ;;
