@@ -1,5 +1,6 @@
 // Emscripten's C library knows only the C locale: the separator comes from
 // the JavaScript engine's own locale data (user_separator_javascript.js).
+#include <cstddef>
 #include <string_view>
 
 #include "locale/user_separator.hpp"
