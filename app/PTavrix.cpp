@@ -12,7 +12,7 @@
 #include "app/application.hpp"
 #include "app/display_check.hpp"
 #include "app/error_report.hpp"
-#include "stats/number_text.hpp"
+#include "locale/user_separator.hpp"
 #include "stats/working/environment.hpp"
 #include "ui/UTavrix.hpp"
 #include "ui/handler_guard.hpp"

@@ -3,7 +3,7 @@
 #include "app/main_icon.hpp"
 #include "app/qt_translation.hpp"
 #include "frontend/application_title.hpp"
-#include "stats/number_text.hpp"
+#include "locale/user_separator.hpp"
 #include "ui/cp932_text.hpp"
 
 namespace tavrix::app {

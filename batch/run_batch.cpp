@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "batch/error_line.hpp"
+#include "locale/user_separator.hpp"
 #include "stats/cp932_codec.hpp"
-#include "stats/number_text.hpp"
 #include "stats/statistics_run.hpp"
 #include "stats/working/environment.hpp"
 #include "stats/working/working.hpp"

@@ -16,14 +16,14 @@ namespace tavrix {
 char decimalSeparator() noexcept;
 void setDecimalSeparator(char separator) noexcept;
 
-// The user's decimal separator: on POSIX systems the radix character of the
-// user's LC_NUMERIC (from the environment, not from whatever setlocale was
-// last called with), "." when that is not one byte; on Windows the one of
-// the user's regional settings, "." when that is not one ASCII character.
-char userLocaleDecimalSeparator();
-
-// Reads the user's separator and makes it the process-wide one.
-void refreshDecimalSeparator();
+// The decimal separator a locale's setting gives: its one character when that
+// is printable ASCII from "!" to "~", else ".". A blank, a control character
+// or a character beyond ASCII cannot stand in a number text (whose bytes are
+// single-byte ASCII and whose blanks are skipped), nor can a setting of more
+// than one character or none. The setting as the system hands it over: bytes
+// (a C library's locale, UTF-8) or UTF-16 units (Windows, JavaScript).
+char separatorFromSetting(std::string_view setting) noexcept;
+char separatorFromSetting(std::u16string_view setting) noexcept;
 
 // Parses a typed number. Throws EConvertError, whose message holds the whole
 // text, when the text is not a number or exceeds the working format. With the

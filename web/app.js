@@ -1,6 +1,6 @@
 // The main window in the page: the log, GO and Close, the statistics run
 // through the core module, and the error box.
-import { decimalSeparator } from './decimal_separator.js';
+import { followDecimalSeparator } from './decimal_separator.js';
 import { appendLines } from './log_memo.js';
 import { MessageBox } from './message_box.js';
 import { keepUpToDate } from './updates.js';
@@ -23,6 +23,7 @@ const messageBox = new MessageBox(messageDialog);
 
 let valuePrompt = null;
 let core = null;
+let decimalSeparator = null;
 let running = false;
 
 // A screen reader hears the count, the mean and the deviation of a new
@@ -49,23 +50,15 @@ async function goButtonClick() {
   if (running) return;
   running = true;
   try {
-    const answers = [];
-    const separators = [];
-    for (;;) {
-      const result = core.run(answers, separators, decimalSeparator());
-      if (result.kind === 'prompt') {
-        answers.push(await valuePrompt.ask(result.caption, result.prompt, ''));
-        separators.push(decimalSeparator());
-      } else if (result.kind === 'report') {
-        appendLines(memo, result.lines);
-        announceReport(result.lines);
-        break;
-      } else {
-        // The error's class, for tests that compare it with the batch driver's.
-        messageDialog.dataset.errorClass = result.className;
-        await messageBox.show(kTitle, result.boxText);
-        break;
-      }
+    const ask = (caption, prompt) => valuePrompt.ask(caption, prompt, '');
+    const result = await core.answerRun(ask, decimalSeparator);
+    if (result.kind === 'report') {
+      appendLines(memo, result.lines);
+      announceReport(result.lines);
+    } else {
+      // The error's class, for tests that compare it with the batch driver's.
+      messageDialog.dataset.errorClass = result.className;
+      await messageBox.show(kTitle, result.boxText);
     }
   } finally {
     running = false;
@@ -107,6 +100,7 @@ async function start() {
     return;
   }
   valuePrompt = new ValuePrompt(document.getElementById('value-prompt'), core);
+  decimalSeparator = followDecimalSeparator(core);
   goButton.disabled = false;
   // Load to interactive, for measurements of the page's start.
   performance.mark('interactive');

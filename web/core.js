@@ -1,6 +1,6 @@
 // The page's interface to the core (tavrix-core.wasm through its loader
 // tavrix-core.js): a statistics run replayed with the answers given so far,
-// and the code page 932 byte count of a text.
+// the user's decimal separator and the code page 932 byte count of a text.
 import createTavrixCore from './tavrix-core.js';
 
 const encoder = new TextEncoder();
@@ -87,6 +87,29 @@ class Core {
     } finally {
       [text, lengths, codes].forEach((pointer) => m._free(pointer));
     }
+  }
+
+  // A whole run, as the page makes it: replayed from its start with the
+  // answers so far until the core stops asking. ask(caption, prompt) gives
+  // the next answer, or a promise of it ("" for a cancelled prompt);
+  // separator() gives the decimal separator in force now, so each answer
+  // keeps the one in force when it was given and the report takes the one
+  // in force at the end. Resolves to the report or the error, as run gives.
+  async answerRun(ask, separator) {
+    const answers = [];
+    const separators = [];
+    for (;;) {
+      const result = this.run(answers, separators, separator());
+      if (result.kind !== 'prompt') return result;
+      answers.push(await ask(result.caption, result.prompt));
+      separators.push(separator());
+    }
+  }
+
+  // The decimal separator of the user's locale: in a browser the browser's
+  // languages', under node the one of the locale the environment names.
+  userDecimalSeparator() {
+    return String.fromCharCode(this.module._tavrix_user_decimal_separator());
   }
 
   // Bytes of text in code page 932 (a character outside it counts as "?").

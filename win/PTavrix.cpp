@@ -5,7 +5,7 @@
 #include <exception>
 #include <memory>
 
-#include "stats/number_text.hpp"
+#include "locale/user_separator.hpp"
 #include "stats/working/environment.hpp"
 #include "win/UTavrix.hpp"
 #include "win/accessibility.hpp"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "frontend/application_title.hpp"
-#include "stats/number_text.hpp"
+#include "locale/user_separator.hpp"
 #include "win/program_icon.hpp"
 #include "win/wide_text.hpp"
 

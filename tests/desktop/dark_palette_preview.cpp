@@ -5,7 +5,7 @@
 
 #include "app/application.hpp"
 #include "app/error_report.hpp"
-#include "stats/number_text.hpp"
+#include "locale/user_separator.hpp"
 #include "stats/working/environment.hpp"
 #include "tests/desktop/dark_palette.hpp"
 #include "ui/UTavrix.hpp"

@@ -43,26 +43,21 @@ function shown(text) {
   return escaped.slice(0, 200).join('') + '...' + escaped.slice(-200).join('');
 }
 
-// The whole run as the page would make it, answers typed with separator.
-function outcome(lines, separator) {
-  const answers = [];
-  const separators = [];
-  for (;;) {
-    const result = core.run(answers, separators, separator);
-    if (result.kind === 'report')
-      return {status: 0, stdout: result.lines.map((line) => line + '\n').join(''), stderr: ''};
-    if (result.kind === 'error')
-      return {status: 1, stdout: '', stderr: `${result.className}: ${shown(result.boxText)}\n`};
-    answers.push(lines[answers.length] ?? '');  // the input ended: cancelled
-    separators.push(separator);
-  }
+// The whole run as the page would make it, answers typed with separator; the
+// end of the input is a cancelled prompt.
+async function outcome(lines, separator) {
+  let given = 0;
+  const result = await core.answerRun(() => lines[given++] ?? '', () => separator);
+  if (result.kind === 'report')
+    return {status: 0, stdout: result.lines.map((line) => line + '\n').join(''), stderr: ''};
+  return {status: 1, stdout: '', stderr: `${result.className}: ${shown(result.boxText)}\n`};
 }
 
 const counts = {};
 const mismatches = [];
 for (const c of listing) {
   const separator = c.locale.startsWith('de_') ? ',' : '.';
-  const actual = outcome(inputLines(Buffer.from(c.input, 'base64')), separator);
+  const actual = await outcome(inputLines(Buffer.from(c.input, 'base64')), separator);
   const expected = {
     status: c.status,
     stdout: Buffer.from(c.stdout, 'base64').toString(),

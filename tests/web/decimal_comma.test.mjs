@@ -1,5 +1,6 @@
 // A browser whose language writes decimals with ",": the page reads values
 // and writes its report with ",", as the batch driver does in such a locale.
+// A language whose decimal sign cannot serve gives ".".
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -48,4 +49,19 @@ test('a change of language during a run applies to later answers and the report'
   });
   await typeRun(page, ['1.5', '2.5', '-1'], { from: 1 });
   assert.equal(await logText(page), logBefore + batchRun(['0.5', '1.5', '2.5', '-1']).report);
+});
+
+// A language whose decimal sign is beyond ASCII ("٫" for Arabic in Egypt)
+// cannot give a number text its separator: "." serves instead.
+test('a language whose decimal sign is not ASCII reads and writes "."', async () => {
+  const sign = await page.evaluate(() => {
+    Object.defineProperty(navigator, 'languages', { value: ['ar-EG'], configurable: true });
+    dispatchEvent(new Event('languagechange'));
+    return new Intl.NumberFormat('ar-EG').formatToParts(1.5).find((p) => p.type === 'decimal').value;
+  });
+  assert.equal(sign, '٫');
+  const answers = ['0', '2.5', '1.25', '-1'];
+  const logBefore = await logText(page);
+  await typeRun(page, answers);
+  assert.equal(await logText(page), logBefore + batchRun(answers).report);
 });

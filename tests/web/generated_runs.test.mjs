@@ -63,19 +63,16 @@ function generatedRun(random) {
 test(`${kRuns} generated runs through the page's core match the batch driver (seed ${kSeed})`, async () => {
   const random = randomSource(kSeed);
   const runs = Array.from({ length: kRuns }, () => generatedRun(random));
-  // Each run as the page does it: run again with the answers so far until
-  // the core stops asking; a missing answer is a cancelled prompt ("").
+  // Each run as the page makes it; a missing answer is a cancelled prompt ("").
   const results = await page.evaluate(async (runs) => {
     const { loadCore } = await import('./core.js');
     const core = await loadCore();
-    return runs.map(({ sep, answers }) => {
-      const given = [];
-      for (;;) {
-        const result = core.run(given, given.map(() => sep), sep);
-        if (result.kind !== 'prompt') return result;
-        given.push(answers[given.length] ?? '');
-      }
-    });
+    const results = [];
+    for (const { sep, answers } of runs) {
+      let given = 0;
+      results.push(await core.answerRun(() => answers[given++] ?? '', () => sep));
+    }
+    return results;
   }, runs);
 
   let reports = 0;

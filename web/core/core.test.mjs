@@ -1,5 +1,6 @@
 // core.js under node: runs replayed answer by answer, cancelling, a change of
-// the decimal separator during a run, and the code page 932 byte limit.
+// the decimal separator during a run, the user's decimal separator and the
+// code page 932 byte limit.
 //   TAVRIX_SITE=build-wasm/web/site node --test web/core/core.test.mjs
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -17,25 +18,17 @@ before(async () => {
 const lowerBoundPrompt = {kind: 'prompt', caption: '', prompt: 'サイショウチ = '};
 const dataPrompt = (n) => ({kind: 'prompt', caption: String(n), prompt: 'デ－タ = '});
 
-// Answers one prompt after another, as the page does, and returns every
-// result on the way.
-function answerInTurn(answers, separators, reportSeparator) {
-  const results = [];
-  for (let given = 0; given <= answers.length; ++given) {
-    results.push(core.run(answers.slice(0, given), separators.slice(0, given), reportSeparator));
-    if (results.at(-1).kind !== 'prompt') break;
-  }
-  return results;
-}
-
 describe('a run', () => {
-  test('asks for the lower bound, then each value by number, then reports', () => {
+  test('asks for the lower bound, then each value by number, then reports', async () => {
     const answers = ['0', '1', '2', '3', '4', '-1'];
-    const results = answerInTurn(answers, answers.map(() => '.'), '.');
-    assert.deepEqual(results.slice(0, -1),
-                     [lowerBoundPrompt, dataPrompt(1), dataPrompt(2), dataPrompt(3), dataPrompt(4),
-                      dataPrompt(5)]);
-    assert.deepEqual(results.at(-1), {
+    const prompts = [];
+    const result = await core.answerRun((caption, prompt) => {
+      prompts.push({kind: 'prompt', caption, prompt});
+      return answers[prompts.length - 1];
+    }, () => '.');
+    assert.deepEqual(prompts, [lowerBoundPrompt, dataPrompt(1), dataPrompt(2), dataPrompt(3),
+                               dataPrompt(4), dataPrompt(5)]);
+    assert.deepEqual(result, {
       kind: 'report',
       lines: ['', '入力データ...', '          1', '          2', '          3', '          4', '',
               'データ　ノ　カズ　= 4', '', 'ヘイキン = 2.5      ヒョウジュンヘンサ = 1.11803398874989'],
@@ -76,10 +69,49 @@ describe('a run', () => {
     assert.equal(core.run(['0', '2.5'], [',', ','], ',').className, 'EConvertError');
   });
 
+  test('answered in turn, takes the separator in force after each answer and at the end',
+       async () => {
+    // The user switches to "." after the third answer, as in the test above.
+    const answers = ['0', '2,5', '1,5', '0.5', '-1'];
+    let given = 0;
+    const result = await core.answerRun(async () => answers[given++],
+                                        () => (given <= 3 ? ',' : '.'));
+    assert.deepEqual(result, core.run(answers, [',', ',', ',', '.', '.'], '.'));
+    assert.equal(result.lines.at(-1), 'ヘイキン = 1.5      ヒョウジュンヘンサ = 0.816496580927726');
+  });
+
   test('rejects a separator that is not one ASCII character', () => {
     assert.throws(() => core.run(['0'], ['٫'], '.'), RangeError);
     assert.throws(() => core.run(['0'], ['.'], ''), RangeError);
     assert.throws(() => core.run(['0'], [], '.'), RangeError);
+  });
+});
+
+describe("the user's decimal separator", () => {
+  // Under node it is the one of the locale the environment names.
+  test('is the locale\'s sign when that is one printable ASCII character, else "."', () => {
+    const names = ['LC_ALL', 'LC_NUMERIC', 'LANG'];
+    const saved = names.map((name) => process.env[name]);
+    const cases = [
+      [{LANG: 'de_DE.UTF-8'}, ','],
+      [{LC_NUMERIC: 'fr_FR', LANG: 'en_US'}, ','],
+      [{LC_ALL: 'C.UTF-8', LANG: 'de_DE.UTF-8'}, '.'],
+      [{LANG: 'ar_EG.UTF-8'}, '.'],  // "٫": beyond ASCII
+      [{LANG: 'qq_QQ'}, '.'],  // a locale the engine does not know
+      [{}, '.'],
+    ];
+    try {
+      for (const [environment, separator] of cases) {
+        for (const name of names) delete process.env[name];
+        Object.assign(process.env, environment);
+        assert.equal(core.userDecimalSeparator(), separator, JSON.stringify(environment));
+      }
+    } finally {
+      names.forEach((name, i) => {
+        if (saved[i] === undefined) delete process.env[name];
+        else process.env[name] = saved[i];
+      });
+    }
   });
 });
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "locale/user_separator.hpp"
 #include "stats/cp932_codec.hpp"
 #include "stats/error_description.hpp"
 #include "stats/errors.hpp"
@@ -111,6 +112,12 @@ EMSCRIPTEN_KEEPALIVE const char* tavrix_run(const char* answers, const std::int3
     }
   }
   return gResult.data();
+}
+
+// The decimal separator of the browser's languages, as the page reads each
+// answer and writes the report with it.
+EMSCRIPTEN_KEEPALIVE std::int32_t tavrix_user_decimal_separator() {
+  return tavrix::userLocaleDecimalSeparator();
 }
 
 // Bytes of a UTF-8 text in code page 932 (a character the code page lacks

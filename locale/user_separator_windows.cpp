@@ -2,17 +2,18 @@
 // (Control Panel), as the user's locale gives it.
 #include <windows.h>
 
-#include "stats/number_text.hpp"
+#include <string>
+
+#include "locale/user_separator.hpp"
 
 namespace tavrix {
 
 char userLocaleDecimalSeparator() {
   wchar_t separator[8] = {};  // the settings allow at most 3 characters
+  // The length counts the terminating null; 0 when the call fails.
   const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
-  // length counts the terminating null: one character and the null.
-  if (length == 2 && separator[0] != 0 && separator[0] < 0x80)
-    return static_cast<char>(separator[0]);
-  return '.';
+  const std::u16string setting(separator, separator + (length > 0 ? length - 1 : 0));
+  return separatorFromSetting(setting);
 }
 
 }  // namespace tavrix

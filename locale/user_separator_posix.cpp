@@ -3,9 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cstring>
-
-#include "stats/number_text.hpp"
+#include "locale/user_separator.hpp"
 
 namespace tavrix {
 
@@ -15,7 +13,7 @@ char userLocaleDecimalSeparator() {
   locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
   if (numeric == static_cast<locale_t>(0)) return '.';
   const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
-  const char separator = (radix != nullptr && std::strlen(radix) == 1) ? radix[0] : '.';
+  const char separator = separatorFromSetting(radix != nullptr ? radix : "");
   freelocale(numeric);
   return separator;
 }

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The batch driver under locales whose decimal sign cannot stand in a number
+# text: a blank (UTF-8), and a middle dot, one byte (0xB7) in ISO-8859-1.
+# Both give "." as the separator, so "1.5" is a number under them.
+#   locale_separator_test.sh TAVRIX_BATCH
+set -u
+batch=$1
+command -v localedef >/dev/null || { echo "no localedef: skipped"; exit 77; }
+export LOCPATH
+LOCPATH=$(mktemp -d); trap 'rm -rf "$LOCPATH"' EXIT
+failures=0
+
+expected="
+入力データ...
+          1.5
+
+データ　ノ　カズ　= 1
+
+ヘイキン = 1.5      ヒョウジュンヘンサ = 0"
+
+for case in "blank|UTF-8|<U0020>| " "middle-dot|ISO-8859-1|<U00B7>|$(printf '\267')"; do
+  IFS='|' read -r name charmap point sign <<<"$case"
+  printf 'LC_CTYPE\ncopy "en_US"\nEND LC_CTYPE\nLC_NUMERIC\ndecimal_point "%s"\n%s\nEND LC_NUMERIC\n' \
+    "$point" 'thousands_sep ""' >"$LOCPATH/$name.src"
+  # Warnings for the categories left out; the check below shows it was made.
+  localedef -c -i "$LOCPATH/$name.src" -f "$charmap" "$LOCPATH/$name" >/dev/null 2>&1
+  made=$(LC_ALL=$name locale -k decimal_point 2>/dev/null)
+  if [ "$made" != "decimal_point=\"$sign\"" ]; then
+    echo "FAIL the $name locale was not made: $made"; failures=$((failures + 1)); continue
+  fi
+  report=$(printf '0\n1.5\n-1\n' | LC_ALL=$name "$batch" 2>&1)
+  if [ "$report" != "$expected" ]; then
+    echo "FAIL under the $name locale:"; printf '%s\n' "$report"; failures=$((failures + 1))
+  fi
+done
+
+if [ "$failures" -ne 0 ]; then echo "$failures failed"; exit 1; fi
+echo "locale separators: all checks passed"
