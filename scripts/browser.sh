@@ -64,21 +64,21 @@ stage_done "building with emscripten"
 ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"
 stage_done "running the core's tests under node"
 
-TAVRIX_SITE="$site" "$node" --test "$tavrix_root/web/core/core.test.mjs"
+TAVRIX_SITE="$site" "$node" --test "$tavrix_root/tests/web/core/core.test.mjs"
 stage_done "testing core.js"
 
 # The driver run once per case in one node process per locale
-# (tests/batch_case_runner, on node's own file system).
-python3 "$tavrix_root/tests/same_output_test.py" --reference "$reference" \
+# (batch_case_runner, on node's own file system).
+python3 "$tavrix_root/tests/batch/same_output_test.py" --reference "$reference" \
   --runs "${TAVRIX_WASM_BULK_RUNS:-1000}" --seed 1411 --in-process -- \
-  "$node" "$build/tests/batch_case_runner.js"
+  "$node" "$build/tests/batch/batch_case_runner.js"
 stage_done "comparing the batch driver in one node process"
 
-python3 "$tavrix_root/tests/node/core_comparison.py" --reference "$reference" \
+python3 "$tavrix_root/tests/web/core/core_comparison.py" --reference "$reference" \
   --runs "${TAVRIX_WASM_CORE_RUNS:-400}" --seed 1412 --core "$site"
 stage_done "comparing runs through core.js"
 
-python3 "$tavrix_root/tests/same_output_test.py" --reference "$reference" \
+python3 "$tavrix_root/tests/batch/same_output_test.py" --reference "$reference" \
   --runs "${TAVRIX_WASM_PROCESS_RUNS:-250}" --seed 1413 -- "$node" "$build/batch/tavrix-batch.js"
 stage_done "comparing the batch driver, a node process per run"
 

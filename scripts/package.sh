@@ -30,7 +30,7 @@ unpack "$out/first"
 ls "$out/first" | grep -v "^tavrix-$version\$"
 
 stage "the .debs"
-"$tavrix_root/tests/desktop/deb_package_test.sh" "$out/first/tavrix_${version}_$arch.deb" "$version"
+"$tavrix_root/tests/qt/deb_package_test.sh" "$out/first/tavrix_${version}_$arch.deb" "$version"
 
 stage "lintian"
 # On the .changes, lintian checks the .dsc, the .debs and the .buildinfo too.

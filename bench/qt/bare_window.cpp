@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "bench/first_paint_probe.hpp"
+#include "bench/qt/first_paint_probe.hpp"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

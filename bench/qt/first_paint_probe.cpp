@@ -1,4 +1,4 @@
-#include "bench/first_paint_probe.hpp"
+#include "bench/qt/first_paint_probe.hpp"
 
 #include <QApplication>
 #include <QEvent>

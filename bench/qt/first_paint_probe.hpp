@@ -1,5 +1,5 @@
 // A start-up measurement aid, compiled only into the benchmark's builds
-// (bench/tavrix_timed and bench/bare_window). When the environment variable
+// (bench/qt/tavrix_timed and bench/qt/bare_window). When the environment variable
 // TAVRIX_QUIT_AFTER_FIRST_PAINT is set, the program
 // writes the monotonic clock, in nanoseconds, to standard output as soon as
 // its main window has been painted for the first time, and quits. Without the

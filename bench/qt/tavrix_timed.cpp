@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "app/PTavrix.hpp"
-#include "bench/first_paint_probe.hpp"
+#include "bench/qt/first_paint_probe.hpp"
 
 int main(int argc, char* argv[]) {
   return tavrix::app::runProgram(argc, argv, [](QWidget& mainWindow) {

@@ -4,7 +4,7 @@
 #
 #   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIX_BUILD_BENCH=ON
 #   cmake --build build
-#   bench/window_budget.sh [BUILD_DIR] [RUNS]
+#   bench/qt/window_budget.sh [BUILD_DIR] [RUNS]
 #
 # Start-up: time to the first painted main window and peak memory, against a
 # bare Qt Widgets program with the same three controls, on the offscreen
@@ -14,13 +14,14 @@
 # another window active. Needs xvfb, xauth, openbox, xdotool and x11-utils.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${2:-30}
+bench=$build/bench/qt
 tavrix=$build/app/tavrix
-timed=$build/bench/tavrix_timed  # the same program with the first-paint probe
-bare=$build/bench/bare_window
-for program in "$tavrix" "$timed" "$bare" "$build/bench/startup_compare" "$build/bench/log_append_bench"; do
+timed=$bench/tavrix_timed  # the same program with the first-paint probe
+bare=$bench/bare_window
+for program in "$tavrix" "$timed" "$bare" "$bench/startup_compare" "$bench/log_append_bench"; do
   [ -x "$program" ] || { echo "missing $program: build with -DTAVRIX_BUILD_BENCH=ON" >&2; exit 1; }
 done
 
@@ -44,19 +45,19 @@ quiet() { "$@" 2> >(grep -v 'propagateSizeHints' >&2); }
 
 echo "== Start-up to the first painted window: tavrix / bare Qt (budget 1.15x time, 1.1x max RSS)"
 echo "-- offscreen"
-QT_QPA_PLATFORM=offscreen quiet "$build/bench/startup_compare" "$runs" "$timed" "$bare"
+QT_QPA_PLATFORM=offscreen quiet "$bench/startup_compare" "$runs" "$timed" "$bare"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
 started+=($!)
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$scratch/display")"
 echo "-- Xvfb ($DISPLAY), no window manager"
-QT_QPA_PLATFORM=xcb quiet "$build/bench/startup_compare" "$runs" "$timed" "$bare"
+QT_QPA_PLATFORM=xcb quiet "$bench/startup_compare" "$runs" "$timed" "$bare"
 
 echo
 echo "== Appending a 300-value report to a log of 100,000 lines (budget 2x one edit)"
-QT_QPA_PLATFORM=offscreen quiet "$build/bench/log_append_bench" 15
-QT_QPA_PLATFORM=xcb quiet "$build/bench/log_append_bench" 15
+QT_QPA_PLATFORM=offscreen quiet "$bench/log_append_bench" 15
+QT_QPA_PLATFORM=xcb quiet "$bench/log_append_bench" 15
 
 # Processor time of a process in milliseconds: user + system from
 # /proc/PID/stat (fields 14 and 15, in clock ticks), and the scheduler's own

@@ -5,7 +5,7 @@
 
 #include <commctrl.h>
 
-#include "bench/windows/first_paint.hpp"
+#include "bench/win/first_paint.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <commctrl.h>
 
-#include "bench/windows/first_paint.hpp"
+#include "bench/win/first_paint.hpp"
 #include "win/PTavrix.hpp"
 #include "win/UTavrix.hpp"
 

@@ -6,14 +6,14 @@
 # to a log of 100,000 lines against one plain edit of the same text; and the
 # sizes of the programs.
 #
-#   bench/windows/window_budget.sh WINDOWS_BUILD_DIR [ROUNDS]
+#   bench/win/window_budget.sh WINDOWS_BUILD_DIR [ROUNDS]
 #
-# The build needs -DTAVRIX_WINDOW_BENCH=ON. Runs on an X server of its own
+# The build needs -DTAVRIX_BUILD_BENCH=ON. Runs on an X server of its own
 # (display :82) in a Wine prefix in WINDOWS_BUILD_DIR/bench-prefix.
 set -euo pipefail
 build=$(cd "${1:?usage: window_budget.sh WINDOWS_BUILD_DIR [ROUNDS]}" && pwd)
 rounds=${2:-30}
-bench=$build/bench/windows
+bench=$build/bench/win
 
 export WINEPREFIX=$build/bench-prefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

@@ -1,7 +1,7 @@
 // Runs the batch driver once for each case of a file, all in this process,
 // with its standard streams redirected to files, and writes down what each
 // run gave. Where starting a process costs much (a 32-bit Windows program
-// under an emulator takes about a minute), tests/same_output_test.py
+// under an emulator takes about a minute), tests/batch/same_output_test.py
 // compares many runs with another build's output this way.
 //
 //   batch_case_runner CASES RESULTS

@@ -4,13 +4,14 @@
 Runs a reference batch driver (a build for this machine) and a target one (for
 example a cross-built driver under qemu-user) on the same answers and compares
 standard output, standard error and exit status byte for byte. The answers are
-the worked cases of tests/statistics_run_test.cpp, the end-to-end cases of
-tests/batch_driver_test.sh and a deterministic series of generated runs. Every
+the worked cases of tests/core/statistics_run_test.cpp, the end-to-end cases
+of tests/batch/batch_driver_test.sh and a deterministic series of generated
+runs. Every
 run goes through both a "." locale (C.UTF-8) and a "," locale (de_DE.UTF-8),
 compiled with localedef into folders given by LOCPATH, so that a big-endian
 target gets locale files of its own byte order.
 
-With --in-process the target command is tests/batch_case_runner (under its
+With --in-process the target command is batch_case_runner (under its
 emulator), which runs the driver once per case inside one process: one
 process per locale, where starting one costs much.
 
@@ -38,7 +39,7 @@ INVALID_UTF8 = b"1\xff\xfe".decode("utf-8", "surrogateescape")
 
 def worked_cases():
     """The answers of the WorkedCases tables, read from the test source."""
-    source = (SOURCE_DIR / "statistics_run_test.cpp").read_text(encoding="utf-8")
+    source = (SOURCE_DIR.parent / "core" / "statistics_run_test.cpp").read_text(encoding="utf-8")
     cases = []
     for match in re.finditer(r'(?:ReportCase|ErrorCase)\{\s*"(\w+)",\s*\{([^{}]*)\}', source):
         answers = re.findall(r'"((?:[^"\\]|\\.)*)"', match.group(2))
@@ -48,7 +49,7 @@ def worked_cases():
     return cases
 
 
-# The inputs tests/batch_driver_test.sh sends: CR LF, a last line without LF,
+# The inputs batch_driver_test.sh sends: CR LF, a last line without LF,
 # errors, text outside code page 932, lines left over after the run.
 DRIVER_CASES = [
     b"0\n1\n2\n3\n4\n-1\n", b"0\r\n5\r\n-1", b"abc", b"0\n1\n1E309", b"10\n9.99", b"0\n1",

@@ -6,7 +6,7 @@
 
 #include "stats/error_description.hpp"
 #include "stats/errors.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "stats/decimal_exponent.hpp"
 #include "stats/number_text.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 

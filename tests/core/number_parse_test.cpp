@@ -7,7 +7,7 @@
 
 #include "stats/errors.hpp"
 #include "stats/number_text.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "stats/number_text.hpp"
 #include "stats/run_texts.hpp"
 #include "stats/statistics_run.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "app/error_report.hpp"
 #include "stats/number_text.hpp"
 #include "stats/working/environment.hpp"
-#include "tests/desktop/dark_palette.hpp"
+#include "tests/qt/dark_palette.hpp"
 #include "ui/UTavrix.hpp"
 #include "ui/handler_guard.hpp"
 

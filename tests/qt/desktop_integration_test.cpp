@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/error_report.hpp"
-#include "tests/desktop/dark_palette.hpp"
+#include "tests/qt/dark_palette.hpp"
 #include "ui/UTavrix.hpp"
 #include "ui/byte_limited_edit.hpp"
 #include "ui/form_button.hpp"

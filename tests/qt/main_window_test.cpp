@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/error_report.hpp"
-#include "tests/gui/modal_driver.hpp"
+#include "tests/qt/modal_driver.hpp"
 #include "ui/UTavrix.hpp"
 #include "ui/cp932_text.hpp"
 #include "ui/handler_guard.hpp"

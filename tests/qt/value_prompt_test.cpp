@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "tests/gui/modal_driver.hpp"
+#include "tests/qt/modal_driver.hpp"
 #include "ui/byte_limited_edit.hpp"
 #include "ui/cp932_text.hpp"
 #include "ui/form_button.hpp"

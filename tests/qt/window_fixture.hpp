@@ -14,7 +14,7 @@
 
 #include "app/error_box.hpp"
 #include "app/error_report.hpp"
-#include "tests/gui/modal_driver.hpp"
+#include "tests/qt/modal_driver.hpp"
 #include "ui/UTavrix.hpp"
 #include "ui/byte_limited_edit.hpp"
 #include "ui/handler_guard.hpp"

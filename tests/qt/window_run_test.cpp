@@ -6,7 +6,7 @@
 #include <QClipboard>
 
 #include "stats/errors.hpp"
-#include "tests/gui/window_fixture.hpp"
+#include "tests/qt/window_fixture.hpp"
 
 Q_DECLARE_METATYPE(std::function<void(tavrix::ui::ValuePromptDialog*)>)
 

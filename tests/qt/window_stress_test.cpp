@@ -14,7 +14,7 @@
 #if TAVRIX_HAVE_X87
 #include "stats/working/x87_environment.hpp"
 #endif
-#include "tests/gui/window_fixture.hpp"
+#include "tests/qt/window_fixture.hpp"
 #include "ui/cp932_text.hpp"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "stats/working/bit_cast.hpp"
 #include "stats/working/x87_environment.hpp"
-#include "tests/working/differential.hpp"
+#include "tests/support/working_differential.hpp"
 
 namespace tavrix::working::testing {
 

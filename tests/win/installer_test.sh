@@ -30,7 +30,7 @@ version=$(sed -n 's/^project(Tavrix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeList
 setup64="$build64/packaging/tavrix-$version-setup-x64.exe"
 setup32=${build32:+$build32/packaging/tavrix-$version-setup-x86.exe}
 work="${TAVRIX_WINE_PREFIXES:-$build64}/installer-test"
-probe="$build64/tests/windows/window_probe.exe"
+probe="$build64/tests/win/window_probe.exe"
 failures=0
 step_start=$SECONDS
 

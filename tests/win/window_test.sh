@@ -5,7 +5,7 @@
 # same answers; error boxes are found by their title and read through the
 # window API (window_probe.exe).
 #
-#   tests/windows/window_test.sh WINDOWS_BUILD_DIR
+#   tests/win/window_test.sh WINDOWS_BUILD_DIR
 #
 # TAVRIX_BATCH names the Linux tavrix-batch (default build/batch/tavrix-batch),
 # TAVRIX_WINDOW_DISPLAY the X display to use (default :81). Screenshots of the
@@ -19,9 +19,9 @@ build=$(cd "${1:?usage: window_test.sh WINDOWS_BUILD_DIR}" && pwd)
 batch=${TAVRIX_BATCH:-$root/build/batch/tavrix-batch}
 display=${TAVRIX_WINDOW_DISPLAY:-:81}
 program=$build/win/tavrix.exe
-inspected=$build/tests/windows/inspected_program.exe
-probe_exe=$build/tests/windows/window_probe.exe
-startup_failure=$build/tests/windows/startup_failure.exe
+inspected=$build/tests/win/inspected_program.exe
+probe_exe=$build/tests/win/window_probe.exe
+startup_failure=$build/tests/win/startup_failure.exe
 work=$build/window-test
 shots=$build/screenshots
 

@@ -10,7 +10,7 @@
 #include <iostream>
 #include <string>
 
-#include "tests/working/differential.hpp"
+#include "tests/support/working_differential.hpp"
 
 namespace tavrix::working::testing {
 

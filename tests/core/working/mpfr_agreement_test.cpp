@@ -2,8 +2,8 @@
 // on any processor.
 #include <gtest/gtest.h>
 
-#include "tests/working/agreement.hpp"
-#include "tests/working/mpfr_reference.hpp"
+#include "tests/core/working/agreement.hpp"
+#include "tests/core/working/mpfr_reference.hpp"
 
 namespace tavrix::working::testing {
 namespace {

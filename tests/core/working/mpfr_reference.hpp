@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "stats/working/bit_cast.hpp"
-#include "tests/working/differential.hpp"
+#include "tests/support/working_differential.hpp"
 
 namespace tavrix::working::testing {
 

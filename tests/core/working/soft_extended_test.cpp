@@ -12,7 +12,7 @@
 
 #include "stats/working/extended_bits.hpp"
 #include "stats/working/uint128.hpp"
-#include "tests/working/differential.hpp"
+#include "tests/support/working_differential.hpp"
 
 namespace tavrix::working {
 namespace {

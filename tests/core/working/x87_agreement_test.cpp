@@ -1,12 +1,12 @@
 // The software working format against the x87: every operation, bit for bit,
 // on the same operands.
-#include "tests/working/x87_reference.hpp"
+#include "tests/support/working_x87_reference.hpp"
 
 #if TAVRIX_HAVE_X87_REFERENCE
 
 #include <gtest/gtest.h>
 
-#include "tests/working/agreement.hpp"
+#include "tests/core/working/agreement.hpp"
 
 namespace tavrix::working::testing {
 namespace {

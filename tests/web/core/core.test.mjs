@@ -1,6 +1,6 @@
 // core.js under node: runs replayed answer by answer, cancelling, a change of
 // the decimal separator during a run, and the code page 932 byte limit.
-//   TAVRIX_SITE=build-wasm/web/site node --test web/core/core.test.mjs
+//   TAVRIX_SITE=build-wasm/web/site node --test tests/web/core/core.test.mjs
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {before, describe, test} from 'node:test';

@@ -24,7 +24,7 @@ import sys
 import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent))
+sys.path.insert(0, str(HERE.parent.parent / "batch"))
 import same_output_test as cases  # noqa: E402  the same cases and generator
 
 OPTION_BITS = {(): 0, ("--cp932",): 1, ("--prompts",): 2, ("--cp932", "--prompts"): 3}
