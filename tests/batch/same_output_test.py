@@ -6,10 +6,10 @@ example a cross-built driver under qemu-user) on the same answers and compares
 standard output, standard error and exit status byte for byte. The answers are
 the worked cases of tests/core/statistics_run_test.cpp, the end-to-end cases
 of tests/batch/batch_driver_test.sh and a deterministic series of generated
-runs. Every
-run goes through both a "." locale (C.UTF-8) and a "," locale (de_DE.UTF-8),
-compiled with localedef into folders given by LOCPATH, so that a big-endian
-target gets locale files of its own byte order.
+runs (tests/support/run_generator.py, its driver distribution). Every run goes
+through both a "." locale (C.UTF-8) and a "," locale (de_DE.UTF-8), compiled
+with localedef into folders given by LOCPATH, so that a big-endian target gets
+locale files of its own byte order.
 
 With --in-process the target command is batch_case_runner (under its
 emulator), which runs the driver once per case inside one process: one
@@ -24,22 +24,22 @@ import argparse
 import concurrent.futures
 import os
 import pathlib
-import random
 import re
 import subprocess
 import sys
 import tempfile
 
-SOURCE_DIR = pathlib.Path(__file__).resolve().parent
+TESTS = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(TESTS / "support"))
+import run_generator  # noqa: E402  the generated runs every comparison draws from
+
 OPTION_SETS = ([], ["--cp932"], ["--prompts"], ["--cp932", "--prompts"])
 LOCALES = ("C.UTF-8", "de_DE.UTF-8")
-SEP = "\0"  # stands for the locale's decimal separator in generated answers
-INVALID_UTF8 = b"1\xff\xfe".decode("utf-8", "surrogateescape")
 
 
 def worked_cases():
     """The answers of the WorkedCases tables, read from the test source."""
-    source = (SOURCE_DIR.parent / "core" / "statistics_run_test.cpp").read_text(encoding="utf-8")
+    source = (TESTS / "core" / "statistics_run_test.cpp").read_text(encoding="utf-8")
     cases = []
     for match in re.finditer(r'(?:ReportCase|ErrorCase)\{\s*"(\w+)",\s*\{([^{}]*)\}', source):
         answers = re.findall(r'"((?:[^"\\]|\\.)*)"', match.group(2))
@@ -58,103 +58,6 @@ DRIVER_CASES = [
 ]
 # Command lines that end before a run: the help text and a usage error.
 ARGUMENT_CASES = [["--help"], ["--prompts", "--bogus"]]
-
-
-def number(rng, signs):
-    """One answer that is a number within the range of double precision."""
-    kind = rng.randrange(10)
-    sign = rng.choice(signs)
-    if kind <= 2:  # what people type: a few digits, maybe a fraction
-        text = str(rng.randrange(10 ** rng.randrange(1, 7)))
-        if rng.random() < 0.6:
-            text += SEP + str(rng.randrange(10 ** rng.randrange(1, 5))).zfill(rng.randrange(1, 4))
-    elif kind <= 4:  # exponents across the double range, subnormals included
-        mantissa = str(rng.randrange(1, 10))
-        if rng.random() < 0.7:
-            mantissa += SEP + str(rng.randrange(10 ** rng.randrange(1, 17)))
-        exponent = rng.choice([rng.randrange(-330, 308), rng.randrange(-20, 21),
-                               rng.choice([307, -307, -308, -320, -323, -324, -400, -4951])])
-        text = (mantissa + rng.choice("Ee") + ("-" if exponent < 0 else rng.choice(["", "+"])) +
-                str(abs(exponent)).zfill(rng.choice([1, 1, 1, 4])))
-    elif kind <= 6:  # long digit strings: more digits than a double holds
-        digits = "".join(rng.choice("0123456789") for _ in range(rng.randrange(16, 60)))
-        point = rng.randrange(len(digits) + 1)
-        text = digits[:point] + SEP + digits[point:]
-        if rng.random() < 0.03:
-            text = "0" + SEP + "3" * rng.choice([400, 4000])
-    elif kind == 7:  # the ends of the double range, ties and values next to them
-        text = rng.choice([
-            "1" + SEP + "7976931348623157E308", "1" + SEP + "797693134862315807E308",
-            "2" + SEP + "2250738585072014E-308", "2" + SEP + "2250738585072011E-308",
-            "4" + SEP + "9406564584124654E-324", "2" + SEP + "4703282292062327E-324",
-            "2" + SEP + "4703282292062328E-324", "1E-310", "9007199254740993", "9007199254740995",
-            "0" + SEP + "1", "0" + SEP + "3", "1E15", "999999999999999" + SEP + "5",
-            "0" + SEP + "0001", "0" + SEP + "00009999999999999999", "1E154", "2E154"])
-    elif kind == 8:  # shared leading digits: cancellation in the deviation
-        text = "1000000" + str(rng.randrange(10 ** 8)).zfill(8) + SEP + str(rng.randrange(100))
-    else:
-        text = str(rng.randrange(1000))
-    text = sign + text
-    if rng.random() < 0.05:
-        text = rng.choice([" ", "  "]) + text + rng.choice(["", " "])
-    return text
-
-
-def fault(rng):
-    """One answer that ends the run with an error."""
-    return rng.choice([
-        "abc", "1" + SEP + "2" + SEP + "3", "1e", "E5", "--1", "+-2", "0x10", "inf", "NAN", "1 2",
-        "\uff13\uff0e\uff15", "\U0001f600", "\u00e9", "1\t", SEP, "-", "1E+", "1" + SEP + "E5",
-        INVALID_UTF8, "\u30c7\u30fc\u30bf", "12345678901234567890x", "", "1E309", "-1E309",
-        "1" + SEP + "8E308", "1E5000", "9E499", "1E501", "0" + SEP + "3" + "3" * 5000])
-
-
-def generated_run(rng):
-    """Answers of one run: the lower bound, values, and how it ends.
-
-    Returns the text with SEP for the decimal separator, and whether the
-    run types the other separator than the locale's (an error in most runs).
-    """
-    # Either a bound below every value, so that values of both signs count,
-    # or a bound near zero and values above it, now and then one below.
-    if rng.random() < 0.5:
-        bound, signs, below = "-1" + SEP + "7E308", ["", "", "-", "+"], "-1" + SEP + "75E308"
-    else:
-        bound = rng.choice(["0", "-0", "-1", "-1E-300", "1E-320"])
-        signs, below = ["", "", "+"], rng.choice(["-1E308", "-1000000", "-1E-300", "-1"])
-    if rng.random() < 0.05:
-        # Around the 300 values a run counts: 299 to 301 values, then an
-        # answer below the bound, a value, a fault or the end of input (a
-        # cancelled prompt), and now and then answers never asked for. The
-        # answer after the 300th value is read like every other and ends the
-        # series whatever it is.
-        answers = [bound] + [number(rng, signs) for _ in range(299 + rng.randrange(3))]
-        ending = rng.randrange(4)
-        if ending < 3:
-            answers.append([below, number(rng, signs), fault(rng)][ending])
-            answers += [number(rng, signs) for _ in range(rng.randrange(3))]
-    else:
-        values = [number(rng, signs) if rng.random() < 0.98 else below
-                  for _ in range(rng.randrange(0, 25))]
-        cancelled = rng.random() < 0.1
-        if not cancelled:
-            values.append(below)
-        answers = [bound] + values
-        if rng.random() < 0.25:  # an error somewhere in the run
-            answers.insert(rng.randrange(len(answers) + 1), fault(rng))
-        if cancelled:  # the input ends: the pending prompt counts as cancelled
-            answers = answers[:rng.randrange(len(answers) + 1)]
-    wrong_separator = rng.random() < 0.05
-    line_end = "\r\n" if rng.random() < 0.1 else "\n"
-    text = line_end.join(answers) + (line_end if answers and rng.random() < 0.9 else "")
-    return text, wrong_separator
-
-
-def render(text, wrong_separator, locale):
-    separator = "," if locale.startswith("de_") else "."
-    if wrong_separator:
-        separator = "." if separator == "," else ","
-    return text.replace(SEP, separator).encode("utf-8", "surrogateescape")
 
 
 def compile_locales(folder, endian):
@@ -228,14 +131,13 @@ def main():
         for locale in LOCALES:
             jobs.append(("arguments " + " ".join(arguments), b"", arguments, locale))
     worked_count = len(jobs)
-    rng = random.Random(args.seed)
-    for index in range(args.runs):
-        text, wrong_separator = generated_run(rng)
+    runs = run_generator.generate("driver", args.seed, args.runs)
+    for index, (text, wrong_separator) in enumerate(runs):
         option_sets = OPTION_SETS if args.all_options else [OPTION_SETS[index % len(OPTION_SETS)]]
         for options in option_sets:
             for locale in LOCALES:
-                jobs.append((f"generated run {index}", render(text, wrong_separator, locale),
-                             options, locale))
+                jobs.append((f"generated run {index}",
+                             run_generator.render(text, wrong_separator, locale), options, locale))
 
     with tempfile.TemporaryDirectory() as scratch:
         reference_locales = pathlib.Path(scratch, "reference")

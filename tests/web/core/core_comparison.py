@@ -6,7 +6,8 @@ The reference driver's standard output, standard error and exit status for
 each generated run are worked out here first; then ONE node process loads
 the page's core once and answers every run one prompt at a time, as the page
 does: its report lines or its error must give the driver's output byte for
-byte, under a "." and a "," separator.
+byte, under a "." and a "," separator. The runs are the driver distribution
+of tests/support/run_generator.py.
 
 usage: core_comparison.py --reference BATCH [--runs N] --seed S --core SITE
   SITE holds core.js and tavrix-core.wasm.
@@ -18,26 +19,26 @@ import concurrent.futures
 import json
 import os
 import pathlib
-import random
 import subprocess
 import sys
 import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent.parent / "batch"))
-import same_output_test as cases  # noqa: E402  the same cases and generator
+TESTS = HERE.parent.parent
+sys.path.insert(0, str(TESTS / "support"))
+sys.path.insert(0, str(TESTS / "batch"))
+import run_generator  # noqa: E402  the generated runs every comparison draws from
+import same_output_test as cases  # noqa: E402  the driver run in the comparisons' locales
 
 OPTION_BITS = {(): 0, ("--cp932",): 1, ("--prompts",): 2, ("--cp932", "--prompts"): 3}
 
 
 def jobs_for_core(runs, seed):
-    rng = random.Random(seed)
     jobs = []
-    for index in range(runs):
-        text, wrong_separator = cases.generated_run(rng)
+    for index, (text, wrong_separator) in enumerate(run_generator.generate("driver", seed, runs)):
         for locale in cases.LOCALES:
-            jobs.append((f"generated run {index}", cases.render(text, wrong_separator, locale),
-                         [], locale))
+            jobs.append((f"generated run {index}",
+                         run_generator.render(text, wrong_separator, locale), [], locale))
     return jobs
 
 
