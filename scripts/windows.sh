@@ -29,18 +29,21 @@
 #   TAVRIX_BATCH            the Linux tavrix-batch, the reference for reports
 #   TAVRIX_WIN64_BUILD      the x86-64 build folder (CMake, Release, tests on)
 #   TAVRIX_WIN32_BUILD      the i686 build folder
-#   TAVRIX_WINE_PREFIXES    the folder of the Wine prefixes; a test that needs
-#                           a prefix of its own (another dpi, an installer's
-#                           scratch) makes it there with tavrix_wine_prefix
-#                           and starts and stops its server itself
+#   TAVRIX_WINE_PREFIXES    the folder of the template every prefix is copied
+#                           from (as given to this script, a folder several
+#                           checkouts may share, else build-win64/wine); a
+#                           test that needs a prefix of its own (another dpi,
+#                           an installer's scratch) makes it in its build
+#                           folder with tavrix_wine_prefix and starts and
+#                           stops its server itself
 #   TAVRIX_WINE_PREFIX      the "." prefix (C.UTF-8), its server running
 #   TAVRIX_WINE_PREFIX_COMMA  the "," prefix (de_DE.UTF-8), its server running
 #   TAVRIX_WIN32_WHOLE_RUNS 1 when whole runs of 32-bit programs are wanted
 #                           (a minute or more each under qemu), else 0
 # A test sources scripts/wine.sh for tavrix_wine64 and tavrix_wine32, installs
 # what else it needs with tavrix_install_missing, starts its own X server
-# (Xvfb) on a display number of its own when it needs one, and ends every
-# process it started. Status 0 passes, 77 skips, anything else fails the
+# (tests/support/xvfb.sh) when it needs one, and ends every process it
+# started. Status 0 passes, 77 skips, anything else fails the
 # stage. The prefixes' servers are stopped when this script ends.
 set -euo pipefail
 source "$(dirname "$0")/wine.sh"
@@ -107,7 +110,8 @@ stage_done "i686: the core's tests, --version and the comparison under qemu-i386
 # --- Tests of the Windows programs beyond the core ---------------------------
 export TAVRIX_ROOT="$root" TAVRIX_BATCH="$reference/batch/tavrix-batch"
 export TAVRIX_WIN64_BUILD="$win64" TAVRIX_WIN32_BUILD="$win32"
-export TAVRIX_WINE_PREFIXES="$prefixes" TAVRIX_WINE_PREFIX="$dot" TAVRIX_WINE_PREFIX_COMMA="$comma"
+export TAVRIX_WINE_PREFIXES="${TAVRIX_WINE_PREFIXES:-$prefixes}"
+export TAVRIX_WINE_PREFIX="$dot" TAVRIX_WINE_PREFIX_COMMA="$comma"
 export TAVRIX_WIN32_WHOLE_RUNS="${TAVRIX_WIN32_WHOLE_RUNS:-0}"
 window_tests=(installer_test.sh portable_zip_test.sh window_test.sh)
 failed=0

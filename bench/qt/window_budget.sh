@@ -15,6 +15,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=tests/support/xvfb.sh
+source "$root/tests/support/xvfb.sh"
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${2:-30}
 bench=$build/bench/qt
@@ -35,6 +37,7 @@ started=()
 finish() {
   local pid
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  tavrix_xvfb_stop
   wait 2>/dev/null || true
   rm -rf "$scratch"
 }
@@ -47,10 +50,7 @@ echo "== Start-up to the first painted window: tavrix / bare Qt (budget 1.15x ti
 echo "-- offscreen"
 QT_QPA_PLATFORM=offscreen quiet "$bench/startup_compare" "$runs" "$timed" "$bare"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-started+=($!)
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$scratch/display")"
+tavrix_xvfb_start "$scratch"
 echo "-- Xvfb ($DISPLAY), no window manager"
 QT_QPA_PLATFORM=xcb quiet "$bench/startup_compare" "$runs" "$timed" "$bare"
 

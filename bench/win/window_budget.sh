@@ -9,25 +9,28 @@
 #   bench/win/window_budget.sh WINDOWS_BUILD_DIR [ROUNDS]
 #
 # The build needs -DTAVRIX_BUILD_BENCH=ON. Runs on an X server of its own
-# (display :82) in a Wine prefix in WINDOWS_BUILD_DIR/bench-prefix.
+# (tests/support/xvfb.sh) in the Wine prefix WINDOWS_BUILD_DIR/bench/win/
+# wine-C.UTF-8-96dpi, made by scripts/wine.sh as the window test's is, so
+# that both draw with the same fonts and settings. The prefix is a copy of
+# the template in TAVRIX_WINE_PREFIXES (else in the same folder, made there
+# first: about two minutes).
 set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=scripts/wine.sh
+source "$root/scripts/wine.sh"
+# shellcheck source=tests/support/xvfb.sh
+source "$root/tests/support/xvfb.sh"
 build=$(cd "${1:?usage: window_budget.sh WINDOWS_BUILD_DIR [ROUNDS]}" && pwd)
 rounds=${2:-30}
 bench=$build/bench/win
 
-export WINEPREFIX=$build/bench-prefix WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export DISPLAY=${TAVRIX_BENCH_DISPLAY:-:82} LC_ALL=C.UTF-8
-wine=/usr/lib/wine/wine64
-
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
-trap '/usr/lib/wine/wineserver64 -k 2> /dev/null || true; kill $xvfb 2> /dev/null || true' EXIT
-until xdotool getdisplaygeometry > /dev/null 2>&1; do sleep 0.05; done
-mkdir -p "$WINEPREFIX"
-/usr/lib/wine/wineserver64 -p
-"$wine" cmd /c exit 0 > /dev/null 2>&1
-"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
+trap 'tavrix_wine_stop_all; tavrix_xvfb_stop' EXIT
+tavrix_xvfb_start "$bench"
+prefix=$(tavrix_wine_prefix "$bench" C.UTF-8 96)
+tavrix_wine_start "$prefix"
+mapfile -t wine_environment < <(tavrix_wine_env "$prefix")
+export "${wine_environment[@]}"
+wine=$(tavrix_wine_loader64 "$prefix")
 
 # One start of each first, not counted: the first start of a prefix loads
 # and caches the system libraries.

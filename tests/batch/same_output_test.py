@@ -61,12 +61,11 @@ ARGUMENT_CASES = [["--help"], ["--prompts", "--bogus"]]
 
 
 def compile_locales(folder, endian):
-    for name, source in (("C.UTF-8", "C"), ("de_DE.UTF-8", "de_DE")):
-        target = folder / name
-        subprocess.run(["localedef", f"--{endian}-endian", "-i", source, "-f", "UTF-8", str(target)],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-        if not (target / "LC_NUMERIC").exists():
-            sys.exit(f"localedef could not compile {name} ({endian}-endian)")
+    """The comparisons' locales, compiled into folder in the byte order given."""
+    for name in LOCALES:
+        if subprocess.run([str(TESTS / "support" / "compile_locale.sh"), str(folder), name,
+                           endian], check=False).returncode != 0:
+            sys.exit(f"no {name} ({endian}-endian) to compare in")
 
 
 def locale_env(locale, locpath):

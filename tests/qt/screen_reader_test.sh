@@ -8,6 +8,8 @@
 set -u
 tavrix=("${@:3}" "$1")
 check="$2"
+# shellcheck source=tests/support/xvfb.sh source-path=SCRIPTDIR/../..
+source "$(dirname "$0")/../support/xvfb.sh"
 
 # Where the X server, the session bus or AT-SPI is missing (a minimal build
 # environment) the test cannot run: CTest shows it as skipped (status 77).
@@ -18,25 +20,15 @@ command -v dbus-run-session >/dev/null || skip "no session bus (dbus-run-session
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "no AT-SPI for Python (python3-pyatspi)"
 
 work=$(mktemp -d)
-xvfb=
 cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  tavrix_xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb chooses a free display number and writes it to the file.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  cat "$work/xvfb.log"; skip "Xvfb did not start"
-fi
-
-export TAVRIX_TEST_DISPLAY=":$(head -n1 "$work/display")"
+tavrix_xvfb_start "$work" || skip "Xvfb did not start"
+# The check hands the display to the program only.
+export TAVRIX_TEST_DISPLAY=$DISPLAY
 unset DISPLAY WAYLAND_DISPLAY
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -21,8 +21,11 @@ let commaLocales = null;
 function commaLocalePath() {
   if (!commaLocales) {
     commaLocales = mkdtempSync(path.join(os.tmpdir(), 'tavrix-locales-'));
-    spawnSync('localedef', ['-i', 'de_DE', '-f', 'UTF-8', path.join(commaLocales, 'de_DE.UTF-8')]);
     process.on('exit', () => rmSync(commaLocales, { recursive: true, force: true }));
+    const compiled = spawnSync(path.join(support, 'compile_locale.sh'), [commaLocales, 'de_DE.UTF-8'], {
+      encoding: 'utf8',
+    });
+    assert.equal(compiled.status, 0, compiled.stderr);
   }
   return commaLocales;
 }

@@ -16,8 +16,7 @@
 # install restarts the installed uninstaller. The x86 installer runs under
 # qemu-i386 at about a minute a process, so it does one all-users install
 # and one uninstall, beside the x64 steps. A fresh prefix in
-# TAVRIX_WINE_PREFIXES/installer-test (else BUILD/installer-test) each time,
-# removed when the test passes.
+# BUILD/installer-test each time, removed when the test passes.
 # The window program runs on Wine's null display driver: no X server.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -29,7 +28,7 @@ build32=${TAVRIX_WIN32_BUILD:+$(cd "$TAVRIX_WIN32_BUILD" && pwd)}
 version=$(sed -n 's/^project(Tavrix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 setup64="$build64/packaging/tavrix-$version-setup-x64.exe"
 setup32=${build32:+$build32/packaging/tavrix-$version-setup-x86.exe}
-work="${TAVRIX_WINE_PREFIXES:-$build64}/installer-test"
+work="$build64/installer-test"
 probe="$build64/tests/win/window_probe.exe"
 failures=0
 step_start=$SECONDS

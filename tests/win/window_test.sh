@@ -7,17 +7,22 @@
 #
 #   tests/win/window_test.sh WINDOWS_BUILD_DIR
 #
-# TAVRIX_BATCH names the Linux tavrix-batch (default build/batch/tavrix-batch),
-# TAVRIX_WINDOW_DISPLAY the X display to use (default :81). Screenshots of the
+# TAVRIX_BATCH names the Linux tavrix-batch (default build/batch/tavrix-batch).
+# The program runs in a Wine prefix of the test's own, made in
+# WINDOWS_BUILD_DIR/window-test by scripts/wine.sh as every test prefix is,
+# on an X server of its own (tests/support/xvfb.sh). Screenshots of the
 # main window, a prompt and an error box go to WINDOWS_BUILD_DIR/screenshots.
 # Every wait polls with a timeout; no step sleeps for a fixed time.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+# shellcheck source=scripts/wine.sh
+source "$root/scripts/wine.sh"
+# shellcheck source=tests/support/xvfb.sh
+source "$root/tests/support/xvfb.sh"
 build=$(cd "${1:?usage: window_test.sh WINDOWS_BUILD_DIR}" && pwd)
 batch=${TAVRIX_BATCH:-$root/build/batch/tavrix-batch}
-display=${TAVRIX_WINDOW_DISPLAY:-:81}
 program=$build/win/tavrix.exe
 inspected=$build/tests/win/inspected_program.exe
 probe_exe=$build/tests/win/window_probe.exe
@@ -25,15 +30,11 @@ startup_failure=$build/tests/win/startup_failure.exe
 work=$build/window-test
 shots=$build/screenshots
 
-for tool in Xvfb xdotool xclip import /usr/lib/wine/wine64 /usr/lib/wine/wineserver64; do
+for tool in Xvfb xdotool xclip import; do
   command -v "$tool" > /dev/null || { echo "window_test: $tool is missing" >&2; exit 1; }
 done
 [[ -x $batch ]] || { echo "window_test: no batch driver at $batch" >&2; exit 1; }
-
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export DISPLAY=$display LC_ALL=C.UTF-8
-wine=/usr/lib/wine/wine64
+export LC_ALL=C.UTF-8
 
 failures=0
 fail() {
@@ -42,11 +43,10 @@ fail() {
 }
 pass() { echo "ok: $*"; }
 
-xvfb_pid=
 cleanup() {
   [[ -n ${program_pid:-} ]] && kill "$program_pid" 2> /dev/null || true
-  /usr/lib/wine/wineserver64 -k 2> /dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2> /dev/null || true
+  tavrix_wine_stop_all
+  tavrix_xvfb_stop
 }
 trap cleanup EXIT
 
@@ -66,70 +66,29 @@ probe() { "$wine" "$probe_exe" "$@" | tr -d '\r'; }
 # --- The X server and the Wine prefix ---------------------------------------
 
 rm -rf "$work"
-mkdir -p "$work" "$shots" "$WINEPREFIX"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-poll 20 xdotool getdisplaygeometry > /dev/null 2>&1 || { echo "no X server on $display" >&2; exit 1; }
+mkdir -p "$work" "$shots"
+tavrix_xvfb_start "$work" || { echo "window_test: no X server" >&2; exit 1; }
 
-# Settings of the prefix: the Windows face names map to Ume P Gothic (Wine's
-# own choice for them has no proportional Japanese glyphs); Marlett for the
-# caption buttons; there is no window
-# manager, so Wine draws the window frames itself and does not wait for one
-# (2 seconds each time a window is hidden); and the dpi.
-registry() {
-  local dpi=$1
-  python3 - "$work/settings.reg" "$dpi" << 'EOF'
-import sys
-path, dpi = sys.argv[1], int(sys.argv[2])
-text = f"""Windows Registry Editor Version 5.00
-
-[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
-"ＭＳ Ｐゴシック"="Ume P Gothic"
-"ＭＳ ゴシック"="Ume Gothic"
-"MS PGothic"="Ume P Gothic"
-"MS Gothic"="Ume Gothic"
-"MS UI Gothic"="Ume P Gothic"
-
-[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
-"Decorated"="N"
-"Managed"="N"
-
-[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]
-"Marlett (TrueType)"="marlett.ttf"
-
-[HKEY_CURRENT_USER\\Control Panel\\Desktop]
-"LogPixels"=dword:{dpi:08x}
-
-[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts]
-"LogPixels"=dword:{dpi:08x}
-"""
-open(path, "wb").write(b"\xff\xfe" + text.replace("\n", "\r\n").encode("utf-16-le"))
-EOF
-  "$wine" regedit /S "$(winepath_of "$work/settings.reg")"
-}
-winepath_of() { echo "Z:${1//\//\\}"; }
+# The tests' prefix settings (scripts/wine.sh): the Windows face names map to
+# Ume P Gothic (Wine's own choice for them has no proportional Japanese
+# glyphs); Marlett for the caption buttons; no window manager, so Wine draws
+# the window frames itself and does not wait for one; and the dpi. Every
+# Wine process of the test runs in this prefix, its server kept up.
+started=$SECONDS
+prefix=$(tavrix_wine_prefix "$work" C.UTF-8 96)
+tavrix_wine_start "$prefix"
+mapfile -t wine_environment < <(tavrix_wine_env "$prefix")
+export "${wine_environment[@]}"
+wine=$(tavrix_wine_loader64 "$prefix")
+echo "prefix ready in $((SECONDS - started)) s"
 
 # The dpi is read when the window system starts, so each dpi gets a fresh
 # server for the same prefix.
 set_dpi() {
-  /usr/lib/wine/wineserver64 -k 2> /dev/null || true
-  /usr/lib/wine/wineserver64 -w 2> /dev/null || true
-  /usr/lib/wine/wineserver64 -p
-  registry "$1"
-  /usr/lib/wine/wineserver64 -k
-  /usr/lib/wine/wineserver64 -w
-  /usr/lib/wine/wineserver64 -p
-  "$wine" cmd /c exit 0
+  tavrix_wine_stop_all
+  tavrix_wine_apply_settings "$prefix" "$1"
+  tavrix_wine_start "$prefix"
 }
-
-started=$SECONDS
-/usr/lib/wine/wineserver64 -p
-"$wine" cmd /c exit 0 > "$work/wineboot.log" 2>&1
-# Wine draws the caption buttons with the Marlett symbol font (Debian's
-# fonts-wine), registered with the settings.
-cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-set_dpi 96
-echo "prefix ready in $((SECONDS - started)) s"
 
 # --- Driving the program ----------------------------------------------------
 
@@ -449,15 +408,11 @@ wait_ended; [[ $ended == 0 ]] && pass "the end of the session ends the program" 
 # The decimal separator of the user's regional settings. (Read again when
 # Windows announces a change, too; Wine 8 keeps the settings a process has
 # read, so a running program cannot see a change there.) The batch driver
-# gives the reference under a German locale, compiled here when the machine
-# lacks it.
+# gives the reference under a German locale, compiled into the test's folder.
 "$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d , /f > /dev/null 2>&1
 start
 locales=$work/locales
-mkdir -p "$locales"
-if LC_ALL=de_DE.UTF-8 locale -k LC_NUMERIC 2>&1 | grep -q 'Cannot set'; then
-  localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" > /dev/null 2>&1 || true
-fi
+"$root/tests/support/compile_locale.sh" "$locales" de_DE.UTF-8 || true
 printf '%s\n' "$greeting" > "$expected_log"
 xdotool key Tab
 run_with_answers 0 1,5 2,25 -1
