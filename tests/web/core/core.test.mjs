@@ -1,16 +1,16 @@
 // core.js under node: runs replayed answer by answer, cancelling, a change of
 // the decimal separator during a run, and the code page 932 byte limit.
-//   TAVRIX_SITE=build-wasm/web/site node --test tests/web/core/core.test.mjs
+//   TAVRIX_CORE_MODULE=build-wasm/web/core-module node --test tests/web/core/core.test.mjs
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {before, describe, test} from 'node:test';
 import {pathToFileURL} from 'node:url';
 
-const site = process.env.TAVRIX_SITE;
+const moduleDir = process.env.TAVRIX_CORE_MODULE;
 let core;
 before(async () => {
-  assert.ok(site, 'TAVRIX_SITE names the built site folder');
-  const {loadCore} = await import(pathToFileURL(path.resolve(site, 'core.js')).href);
+  assert.ok(moduleDir, 'TAVRIX_CORE_MODULE names the built core module folder');
+  const {loadCore} = await import(pathToFileURL(path.resolve(moduleDir, 'core.js')).href);
   core = await loadCore();  // reads tavrix-core.wasm beside core.js
 });
 
