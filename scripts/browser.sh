@@ -75,7 +75,8 @@ python3 "$tavrix_root/tests/batch/same_output_test.py" --reference "$reference" 
 stage_done "comparing the batch driver in one node process"
 
 python3 "$tavrix_root/tests/web/core/core_comparison.py" --reference "$reference" \
-  --runs "${TAVRIX_WASM_CORE_RUNS:-400}" --seed 1412 --core "$core_module"
+  --runs "${TAVRIX_WASM_CORE_RUNS:-400}" --seed 1412 --core "$core_module" \
+  --error-lines "$build/tests/web/core/error_lines.js"
 stage_done "comparing runs through core.js"
 
 python3 "$tavrix_root/tests/batch/same_output_test.py" --reference "$reference" \

@@ -1,16 +1,18 @@
 // Answers every generated run of a listing (core_comparison.py) through the
 // page's core (core.js), one prompt at a time as the page does, and compares
 // the outcome with the batch driver's output for the same input: the report
-// lines with LF line ends against its standard output, the class and the
-// error box's text against its error line.
-//   node core_compare.mjs SITE_DIR CASES.json
+// lines with LF line ends against its standard output, and the driver's
+// error line for the page's error (made by the driver's own code,
+// error_lines.cpp) against its standard error.
+//   node core_compare.mjs MODULE_DIR CASES.json ERROR_LINES_JS
+import {spawnSync} from 'node:child_process';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
-const site = path.resolve(process.argv[2]);
-const {loadCore} = await import(pathToFileURL(path.join(site, 'core.js')).href);
-const core = await loadCore({wasmBinary: readFileSync(path.join(site, 'tavrix-core.wasm'))});
+const moduleDir = path.resolve(process.argv[2]);
+const {loadCore} = await import(pathToFileURL(path.join(moduleDir, 'core.js')).href);
+const core = await loadCore({wasmBinary: readFileSync(path.join(moduleDir, 'tavrix-core.wasm'))});
 const listing = JSON.parse(readFileSync(process.argv[3], 'utf8'));
 const decoder = new TextDecoder();
 
@@ -30,19 +32,6 @@ function inputLines(bytes) {
   return lines;
 }
 
-// The error line's form of a message: control characters (TAB aside) as
-// \xHH, and over 1,000 characters its first and last 200 around "...".
-function shown(text) {
-  const escaped = [...text].flatMap((c) => {
-    const code = c.codePointAt(0);
-    if ((code < 0x20 && code !== 0x09) || code === 0x7f)
-      return [...`\\x${code.toString(16).toUpperCase().padStart(2, '0')}`];
-    return [c];
-  });
-  if (escaped.length <= 1000) return escaped.join('');
-  return escaped.slice(0, 200).join('') + '...' + escaped.slice(-200).join('');
-}
-
 // The whole run as the page would make it, answers typed with separator.
 function outcome(lines, separator) {
   const answers = [];
@@ -51,18 +40,40 @@ function outcome(lines, separator) {
     const result = core.run(answers, separators, separator);
     if (result.kind === 'report')
       return {status: 0, stdout: result.lines.map((line) => line + '\n').join(''), stderr: ''};
-    if (result.kind === 'error')
-      return {status: 1, stdout: '', stderr: `${result.className}: ${shown(result.boxText)}\n`};
+    if (result.kind === 'error') return {status: 1, stdout: '', error: result};
     answers.push(lines[answers.length] ?? '');  // the input ended: cancelled
     separators.push(separator);
   }
 }
 
+// The batch driver's error lines for the page's errors, in one run of
+// error_lines under node.
+function errorLines(errors) {
+  const input = Buffer.concat(errors.flatMap(({className, message}) => {
+    const bytes = Buffer.from(message);
+    return [Buffer.from(`${className}\n${bytes.length}\n`), bytes];
+  }));
+  const done = spawnSync(process.execPath, [process.argv[4]], {input, maxBuffer: 1 << 30});
+  if (done.status !== 0) throw new Error(`error_lines failed: ${done.stderr}`);
+  const lines = done.stdout.toString().split('\n').slice(0, -1);
+  if (lines.length !== errors.length) throw new Error(`error_lines gave ${lines.length} lines`);
+  return lines;
+}
+
+const outcomes = listing.map((c) => {
+  const separator = c.locale.startsWith('de_') ? ',' : '.';
+  return outcome(inputLines(Buffer.from(c.input, 'base64')), separator);
+});
+const failed = outcomes.filter((o) => o.error);
+errorLines(failed.map((o) => o.error)).forEach((line, i) => {
+  failed[i].stderr = `${line}\n`;
+  delete failed[i].error;
+});
+
 const counts = {};
 const mismatches = [];
-for (const c of listing) {
-  const separator = c.locale.startsWith('de_') ? ',' : '.';
-  const actual = outcome(inputLines(Buffer.from(c.input, 'base64')), separator);
+listing.forEach((c, i) => {
+  const actual = outcomes[i];
   const expected = {
     status: c.status,
     stdout: Buffer.from(c.stdout, 'base64').toString(),
@@ -72,7 +83,7 @@ for (const c of listing) {
   counts[c.locale] ??= [0, 0];
   counts[c.locale][same ? 0 : 1] += 1;
   if (!same) mismatches.push({c, expected, actual});
-}
+});
 for (const {c, expected, actual} of mismatches.slice(0, 10)) {
   console.log(`DIFFERENT ${c.label} ${c.locale}`);
   for (const part of ['status', 'stdout', 'stderr']) {

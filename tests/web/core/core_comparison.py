@@ -5,12 +5,14 @@ machine's batch driver.
 The reference driver's standard output, standard error and exit status for
 each generated run are worked out here first; then ONE node process loads
 the page's core once and answers every run one prompt at a time, as the page
-does: its report lines or its error must give the driver's output byte for
-byte, under a "." and a "," separator. The runs are the driver distribution
-of tests/support/run_generator.py.
+does: its report lines, or the driver's error line for its error, must give
+the driver's output byte for byte, under a "." and a "," separator. The runs
+are the driver distribution of tests/support/run_generator.py.
 
-usage: core_comparison.py --reference BATCH [--runs N] --seed S --core SITE
-  SITE holds core.js and tavrix-core.wasm.
+usage: core_comparison.py --reference BATCH [--runs N] --seed S --core MODULE
+           --error-lines ERROR_LINES_JS
+  MODULE holds core.js and tavrix-core.wasm; ERROR_LINES_JS is the node build
+  of error_lines.cpp, which writes the driver's error line for an error.
 """
 
 import argparse
@@ -52,6 +54,7 @@ def main():
     parser.add_argument("--runs", type=int, default=1000)
     parser.add_argument("--seed", type=int, required=True)
     parser.add_argument("--core", required=True)
+    parser.add_argument("--error-lines", required=True)
     args = parser.parse_args()
 
     jobs = jobs_for_core(args.runs, args.seed)
@@ -77,7 +80,8 @@ def main():
             {"label": label, "input": encode(data), "options": OPTION_BITS[tuple(options)],
              "locale": locale, "stdout": encode(out), "stderr": encode(err), "status": status}
             for (label, data, options, locale), (out, err, status) in zip(jobs, expected)]))
-        command = ["node", str(HERE / "core_compare.mjs"), args.core, str(listing)]
+        command = ["node", str(HERE / "core_compare.mjs"), args.core, str(listing),
+                   args.error_lines]
         return subprocess.run(command, check=False).returncode
 
 
