@@ -132,7 +132,11 @@ std::vector<std::string> decodingDifferences(const Codec& codec) {
 std::vector<std::uint32_t> encodingDifferences(const Codec& codec) {
   std::vector<std::uint32_t> differences;
   for (std::uint32_t cp = 0; cp <= 0x10FFFF; ++cp) {
-    const std::string text = utf8Of(cp), framed = "a" + utf8Of(cp) + "b";
+    const std::string text = utf8Of(cp);
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) about "a" + text.
+    std::string framed = "a";
+    framed += text;
+    framed += 'b';
     if (codec.fromUtf8(text) != referenceFromUtf8(text) ||
         codec.fromUtf8(framed) != referenceFromUtf8(framed))
       differences.push_back(cp);
