@@ -81,8 +81,11 @@ class LongTexts : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(LongTexts, GiveTheAnswerOfTheShortTextWithoutCopyingIt) {
   const std::size_t size = GetParam();
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) about "5" + blanks.
+  std::string fiveThenBlanks = "5";
+  fiveThenBlanks.append(size, ' ');
   const LongCase cases[] = {
-      {"blanks around a number", "", ' ', std::string("5") + std::string(size, ' '), "5"},
+      {"blanks around a number", "", ' ', fiveThenBlanks, "5"},
       {"leading zeros", "-", '0', "12", "-12"},
       {"leading zeros before a rounded power", "", '0', "2e126", "2e126"},
       {"fraction scaled to zero", "0.", '0', "1", "0"},
