@@ -4,7 +4,7 @@
 
 namespace tavrix::app {
 namespace {
-#include "MAINICON.xpm"
+#include "assets/MAINICON.xpm"
 }  // namespace
 
 QIcon mainIcon() {

@@ -14,11 +14,11 @@ native="${1:-$root/build}"
 wasm="${2:-$root/build-wasm}"
 export NODE_PATH=/usr/share/nodejs
 cmake --build "$native" --target conversion_timing >/dev/null
-cmake --build "$wasm" --target conversion_timing tavrix-core-site >/dev/null
+cmake --build "$wasm" --target conversion_timing tavrix-core-module >/dev/null
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "--- native ($native)"
 "$native/bench/conversion_timing"
 echo "--- WebAssembly under node $(node --version)"
 node "$wasm/bench/conversion_timing.js"
-node "$root/bench/core_run_timing.mjs" "$wasm/web/site"
+node "$root/bench/core_run_timing.mjs" "$wasm/web/core-module"

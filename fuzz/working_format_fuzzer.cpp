@@ -14,8 +14,8 @@
 #include <cstring>
 
 #include "stats/working/extended_bits.hpp"
-#include "tests/working/differential.hpp"
-#include "tests/working/x87_reference.hpp"
+#include "tests/support/working_differential.hpp"
+#include "tests/support/working_x87_reference.hpp"
 
 using namespace tavrix::working;
 using namespace tavrix::working::testing;

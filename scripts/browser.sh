@@ -2,11 +2,11 @@
 # The browser build: the core, the batch driver and the core's tests compiled
 # to WebAssembly with emscripten (in build-wasm, or TAVRIX_WASM_BUILD_DIR),
 # with the software working format, and the page's core module (web/core.js
-# beside tavrix-core.wasm in build-wasm/web/site). Under node it runs the
-# core's tests, compares the batch driver with this machine's (whole
+# beside tavrix-core.wasm in build-wasm/web/core-module). Under node it runs
+# the core's tests, compares the batch driver with this machine's (whole
 # processes, and the bulk in one node process), tests core.js and compares
-# runs through it with this machine's driver too. Then it prints the site
-# module's sizes.
+# runs through it with this machine's driver too. Then it prints the core
+# module's sizes, and tests the page's site (build-wasm/site) in Chromium.
 #
 # Each comparison has a seed of its own; TAVRIX_WASM_PROCESS_RUNS (250),
 # TAVRIX_WASM_BULK_RUNS (1000) and TAVRIX_WASM_CORE_RUNS (400) set the number
@@ -14,7 +14,7 @@
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 build="${TAVRIX_WASM_BUILD_DIR:-$tavrix_root/build-wasm}"
-site="$build/web/site"
+core_module="$build/web/core-module"
 
 stage_start=$SECONDS
 stage_done() {
@@ -64,27 +64,29 @@ stage_done "building with emscripten"
 ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"
 stage_done "running the core's tests under node"
 
-TAVRIX_SITE="$site" "$node" --test "$tavrix_root/web/core/core.test.mjs"
+TAVRIX_CORE_MODULE="$core_module" "$node" --test "$tavrix_root/tests/web/core/core.test.mjs"
 stage_done "testing core.js"
 
 # The driver run once per case in one node process per locale
-# (tests/batch_case_runner, on node's own file system).
-python3 "$tavrix_root/tests/same_output_test.py" --reference "$reference" \
+# (batch_case_runner, on node's own file system).
+python3 "$tavrix_root/tests/batch/same_output_test.py" --reference "$reference" \
   --runs "${TAVRIX_WASM_BULK_RUNS:-1000}" --seed 1411 --in-process -- \
-  "$node" "$build/tests/batch_case_runner.js"
+  "$node" "$build/tests/batch/batch_case_runner.js"
 stage_done "comparing the batch driver in one node process"
 
-python3 "$tavrix_root/tests/node/core_comparison.py" --reference "$reference" \
-  --runs "${TAVRIX_WASM_CORE_RUNS:-400}" --seed 1412 --core "$site"
+python3 "$tavrix_root/tests/web/core/core_comparison.py" --reference "$reference" \
+  --runs "${TAVRIX_WASM_CORE_RUNS:-400}" --seed 1412 --core "$core_module" \
+  --error-lines "$build/tests/web/core/error_lines.js"
 stage_done "comparing runs through core.js"
 
-python3 "$tavrix_root/tests/same_output_test.py" --reference "$reference" \
+python3 "$tavrix_root/tests/batch/same_output_test.py" --reference "$reference" \
   --runs "${TAVRIX_WASM_PROCESS_RUNS:-250}" --seed 1413 -- "$node" "$build/batch/tavrix-batch.js"
 stage_done "comparing the batch driver, a node process per run"
 
 # --- The page's download ---------------------------------------------------
 for file in tavrix-core.wasm tavrix-core.js core.js; do
-  echo "browser: $file $(stat -c %s "$site/$file") bytes, $(gzip -9 -c "$site/$file" | wc -c) gzip -9"
+  echo "browser: $file $(stat -c %s "$core_module/$file") bytes," \
+    "$(gzip -9 -c "$core_module/$file" | wc -c) gzip -9"
 done
 
 # --- The page in headless Chromium -----------------------------------------

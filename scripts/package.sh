@@ -30,7 +30,7 @@ unpack "$out/first"
 ls "$out/first" | grep -v "^tavrix-$version\$"
 
 stage "the .debs"
-"$tavrix_root/tests/desktop/deb_package_test.sh" "$out/first/tavrix_${version}_$arch.deb" "$version"
+"$tavrix_root/tests/qt/deb_package_test.sh" "$out/first/tavrix_${version}_$arch.deb" "$version"
 
 stage "lintian"
 # On the .changes, lintian checks the .dsc, the .debs and the .buildinfo too.
@@ -42,8 +42,7 @@ stage "second build: other path, time, umask and locale; without the tests"
 unpack "$out/second/a/longer/path"
 # The Japanese locale compiled into the scratch folder, so that it is there
 # whether or not this machine has generated it.
-mkdir -p "$out/locale"
-localedef -i ja_JP -f UTF-8 "$out/locale/ja_JP.UTF-8"
+"$tavrix_root/tests/support/compile_locale.sh" "$out/locale" ja_JP.UTF-8
 (cd "$out/second/a/longer/path/tavrix-$version" && umask 002 &&
   env -u LC_ALL LOCPATH="$out/locale" LANG=ja_JP.UTF-8 LANGUAGE=ja TZ=Asia/Tokyo \
     DEB_BUILD_OPTIONS=nocheck \

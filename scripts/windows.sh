@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows stage of ./test: builds Tavrix for 64-bit and 32-bit Windows
 # with Debian's MinGW-w64 (cmake/toolchains/mingw-*.cmake) and tests it under
-# Wine, then runs the Windows tests of tests/windows/.
+# Wine, then runs the Windows tests of tests/win/.
 #
 #   scripts/windows.sh
 #
@@ -14,32 +14,36 @@
 # the loaders that run every 32-bit Wine process under qemu-i386.
 #
 # 64-bit: the core's tests one by one through CTest, the batch driver's
-# tests, and tests/same_output_test.py over the worked cases and
+# tests, and tests/batch/same_output_test.py over the worked cases and
 # TAVRIX_WINDOWS_RUNS generated runs per locale (default 250), each a process
 # of its own. 32-bit: a process takes about a minute to start under
 # qemu-i386, so the core's tests run in one process, and the comparison
 # (TAVRIX_WINDOWS_32_RUNS generated runs per locale, default 1000) in one
-# process per locale through tests/batch_case_runner.
+# process per locale through tests/batch/batch_case_runner.
 #
-# Then every executable tests/windows/*_test.sh, in name order, with the
-# x86-64 build folder as its argument. What such a test gets, and must keep
-# to:
+# Then the tests of the Windows programs beyond the core, in the order of
+# window_tests below (the package test checks what the installer test has
+# built), each with the x86-64 build folder as its argument. What such a
+# test gets, and must keep to:
 #   TAVRIX_ROOT             the project's root folder
 #   TAVRIX_BATCH            the Linux tavrix-batch, the reference for reports
 #   TAVRIX_WIN64_BUILD      the x86-64 build folder (CMake, Release, tests on)
 #   TAVRIX_WIN32_BUILD      the i686 build folder
-#   TAVRIX_WINE_PREFIXES    the folder of the Wine prefixes; a test that needs
-#                           a prefix of its own (another dpi, an installer's
-#                           scratch) makes it there with tavrix_wine_prefix
-#                           and starts and stops its server itself
+#   TAVRIX_WINE_PREFIXES    the folder of the template every prefix is copied
+#                           from (as given to this script, a folder several
+#                           checkouts may share, else build-win64/wine); a
+#                           test that needs a prefix of its own (another dpi,
+#                           an installer's scratch) makes it in its build
+#                           folder with tavrix_wine_prefix and starts and
+#                           stops its server itself
 #   TAVRIX_WINE_PREFIX      the "." prefix (C.UTF-8), its server running
 #   TAVRIX_WINE_PREFIX_COMMA  the "," prefix (de_DE.UTF-8), its server running
 #   TAVRIX_WIN32_WHOLE_RUNS 1 when whole runs of 32-bit programs are wanted
 #                           (a minute or more each under qemu), else 0
 # A test sources scripts/wine.sh for tavrix_wine64 and tavrix_wine32, installs
 # what else it needs with tavrix_install_missing, starts its own X server
-# (Xvfb) on a display number of its own when it needs one, and ends every
-# process it started. Status 0 passes, 77 skips, anything else fails the
+# (tests/support/xvfb.sh) when it needs one, and ends every process it
+# started. Status 0 passes, 77 skips, anything else fails the
 # stage. The prefixes' servers are stopped when this script ends.
 set -euo pipefail
 source "$(dirname "$0")/wine.sh"
@@ -106,11 +110,13 @@ stage_done "i686: the core's tests, --version and the comparison under qemu-i386
 # --- Tests of the Windows programs beyond the core ---------------------------
 export TAVRIX_ROOT="$root" TAVRIX_BATCH="$reference/batch/tavrix-batch"
 export TAVRIX_WIN64_BUILD="$win64" TAVRIX_WIN32_BUILD="$win32"
-export TAVRIX_WINE_PREFIXES="$prefixes" TAVRIX_WINE_PREFIX="$dot" TAVRIX_WINE_PREFIX_COMMA="$comma"
+export TAVRIX_WINE_PREFIXES="${TAVRIX_WINE_PREFIXES:-$prefixes}"
+export TAVRIX_WINE_PREFIX="$dot" TAVRIX_WINE_PREFIX_COMMA="$comma"
 export TAVRIX_WIN32_WHOLE_RUNS="${TAVRIX_WIN32_WHOLE_RUNS:-0}"
+window_tests=(installer_test.sh portable_zip_test.sh window_test.sh)
 failed=0
-for test in "$root"/tests/windows/*_test.sh; do
-  [ -x "$test" ] || continue
+for name in "${window_tests[@]}"; do
+  test="$root/tests/win/$name"
   status=0
   "$test" "$win64" || status=$?
   # Wine without a window manager at times loses the X activation of the

@@ -5,6 +5,7 @@
 #   source scripts/wine.sh
 #   tavrix_wine_install                        # wine, wine32:i386, qemu-user, Xvfb...
 #   prefix=$(tavrix_wine_prefix DIR de_DE.UTF-8 [DPI])  # a prefix of its own per locale
+#   tavrix_wine_apply_settings "$prefix" DPI   # its settings again, at another dpi
 #   tavrix_wine_start "$prefix" ...            # one wineserver per prefix, kept up;
 #                                              # stopped by tavrix_wine_stop_all (set as
 #                                              # the EXIT trap unless one is set already)
@@ -28,7 +29,8 @@
 # settings (the decimal separator) in the prefix's registry and rewrites them
 # when a process starts under another locale. C.UTF-8 gives "." and
 # de_DE.UTF-8 gives ","; a locale the machine lacks is compiled with
-# localedef into DIR/locales and found through LOCPATH. Every Wine process
+# localedef into DIR/locales (tests/support/compile_locale.sh) and found
+# through LOCPATH. Every Wine process
 # started through these functions gets the prefix's locale, WINEDEBUG=-all,
 # and no Mono, Gecko or menu entries in the user's home.
 #
@@ -118,20 +120,16 @@ tavrix_wine_loader64() {
 tavrix_wine_locpath() {
   local locale=$1 dir=$2
   if LC_ALL=$locale locale -k LC_NUMERIC 2>&1 | grep -q 'Cannot set'; then
-    mkdir -p "$dir/locales"
-    if [ ! -f "$dir/locales/$locale/LC_NUMERIC" ]; then
-      localedef -i "${locale%%.*}" -f UTF-8 "$dir/locales/$locale" >/dev/null 2>&1 || true
-      [ -f "$dir/locales/$locale/LC_NUMERIC" ] ||
-        { echo "localedef could not compile $locale" >&2; return 1; }
-    fi
+    "$tavrix_wine_root/tests/support/compile_locale.sh" "$dir/locales" "$locale" || return 1
     echo "$dir/locales"
   else
     echo
   fi
 }
 
-# Writes the registry settings of a test prefix to the .reg file $1 (UTF-16
-# with a byte order mark, as regedit reads Unicode files). $2: dpi or empty.
+# Writes the registry settings of a prefix to the .reg file $1 (UTF-16 with a
+# byte order mark, as regedit reads Unicode files). $2: dpi or empty. The
+# tests and the benchmarks run on these settings alike.
 tavrix_wine_settings() {
   local file=$1 dpi=$2 gothic='"Ume P Gothic"' face
   {
@@ -145,8 +143,9 @@ tavrix_wine_settings() {
       printf '"%s"=%s\r\n' "$face" "$gothic"
     done
     printf '"ＭＳ ゴシック"="Ume Gothic"\r\n"MS Gothic"="Ume Gothic"\r\n\r\n'
-    # No window manager on the test X server: Wine draws the frames itself.
-    printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Decorated"="N"\r\n\r\n'
+    # No window manager on the test X server: Wine draws the frames itself,
+    # and does not wait for one (2 seconds each time a window is hidden).
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Decorated"="N"\r\n"Managed"="N"\r\n\r\n'
     # Wine draws the caption buttons with the Marlett symbol font, which
     # tavrix_wine_prefix copies into the prefix's Fonts folder.
     printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\r\n'
@@ -236,13 +235,22 @@ tavrix_wine_prefix() {
   echo "$locpath" >"$prefix/.tavrix-locpath"
   # Brought up to date when Debian's Wine has changed since the template.
   tavrix_wine_loaders "$shared" >"$prefix/.tavrix-loaders"
-  tavrix_wine_settings "$prefix/.tavrix-settings.reg" "$dpi"
   tavrix_wine_has_32bit "$prefix" || return 1
   # The first process under the prefix's locale writes its regional settings.
-  tavrix_wine_once "$prefix" regedit /S "$(winepath_of "$prefix/.tavrix-settings.reg")"
+  tavrix_wine_apply_settings "$prefix" "$dpi"
   touch "$prefix/.tavrix-ready"
   echo "wine prefix $prefix ($locale${dpi:+, $dpi dpi}) made in $((SECONDS - start)) s" >&2
   echo "$prefix"
+}
+
+# Writes the settings (tavrix_wine_settings) into the registry of prefix $1,
+# with the dpi $2 (or none), in a server round of its own: a server kept up
+# for the prefix must be stopped first (tavrix_wine_stop_all), and the next
+# one reads the new dpi when it starts.
+tavrix_wine_apply_settings() {
+  local prefix=$1 dpi=${2:-}
+  tavrix_wine_settings "$prefix/.tavrix-settings.reg" "$dpi"
+  tavrix_wine_once "$prefix" regedit /S "$(winepath_of "$prefix/.tavrix-settings.reg")"
 }
 
 # The Windows path of a Unix file (Wine maps Z: to /).
@@ -270,11 +278,13 @@ tavrix_wine_start() {
   [ -n "$(trap -p EXIT)" ] || trap tavrix_wine_stop_all EXIT
 }
 
-# Stops the servers started by tavrix_wine_start (and their processes).
+# Stops the servers started by tavrix_wine_start (and their processes), and
+# waits until they are gone.
 tavrix_wine_stop_all() {
   local prefix
   for prefix in "${tavrix_wine_started[@]}"; do
     WINEPREFIX=$prefix "$tavrix_wine_server" -k 2>/dev/null || true
+    WINEPREFIX=$prefix "$tavrix_wine_server" -w 2>/dev/null || true
   done
   tavrix_wine_started=()
 }

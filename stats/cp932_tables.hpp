@@ -1,7 +1,7 @@
 // The mapping between code page 932 and Unicode, as tables of the program's
 // own: every build (Linux, Windows, the browser) converts with the same bytes,
 // whatever converter its C library has or lacks. stats/cp932_tables.cpp is
-// generated from glibc's iconv "CP932" by scripts/generate_cp932_tables.cpp,
+// generated from glibc's iconv "CP932" by tools/generate_cp932_tables.cpp,
 // and a test generates it again and compares.
 #pragma once
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Puts the page's site together in one folder that any web server can host.
 
-  make_site.py --out SITE --core-dir DIR --icon-renderer PROGRAM
+  make_site.py --out SITE --core-dir DIR --icon-renderer PROGRAM --icon PICTURE
       copies the page's files, the core module built into DIR
-      (tavrix-core.js, tavrix-core.wasm), the icons rendered from
-      app/MAINICON.xpm, and writes the service worker;
+      (tavrix-core.js, tavrix-core.wasm), the icons rendered from the
+      program's icon PICTURE (assets/MAINICON.xpm), and writes the service
+      worker;
   make_site.py --stamp SITE
       writes the service worker again for the files SITE now holds.
 
@@ -21,7 +22,6 @@ import subprocess
 import sys
 
 WEB = pathlib.Path(__file__).resolve().parent
-ROOT = WEB.parent
 PAGE_SUFFIXES = {".html", ".css", ".js", ".webmanifest"}
 WORKER = "sw.js"
 CORE_FILES = ("tavrix-core.js", "tavrix-core.wasm")
@@ -48,7 +48,7 @@ def stamp(site):
     return build
 
 
-def make(site, core_dir, icon_renderer):
+def make(site, core_dir, icon_renderer, icon):
     if site.exists():
         shutil.rmtree(site)
     site.mkdir(parents=True)
@@ -57,7 +57,7 @@ def make(site, core_dir, icon_renderer):
     for name in CORE_FILES:
         shutil.copyfile(core_dir / name, site / name)
     for size in ICON_SIZES:
-        subprocess.run([str(icon_renderer), str(ROOT / "app" / "MAINICON.xpm"), str(size),
+        subprocess.run([str(icon_renderer), str(icon), str(size),
                         str(site / f"icon-{size}.png")], check=True)
     return stamp(site)
 
@@ -67,14 +67,15 @@ def main():
     parser.add_argument("--out", type=pathlib.Path)
     parser.add_argument("--core-dir", type=pathlib.Path)
     parser.add_argument("--icon-renderer", type=pathlib.Path)
+    parser.add_argument("--icon", type=pathlib.Path)
     parser.add_argument("--stamp", type=pathlib.Path, metavar="SITE")
     args = parser.parse_args()
     if args.stamp:
         build = stamp(args.stamp)
-    elif args.out and args.core_dir and args.icon_renderer:
-        build = make(args.out, args.core_dir, args.icon_renderer)
+    elif args.out and args.core_dir and args.icon_renderer and args.icon:
+        build = make(args.out, args.core_dir, args.icon_renderer, args.icon)
     else:
-        parser.error("give --out, --core-dir and --icon-renderer, or --stamp")
+        parser.error("give --out, --core-dir, --icon-renderer and --icon, or --stamp")
     print(f"site build {build}")
     return 0
 

@@ -9,6 +9,7 @@ import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
+const support = path.resolve(here, '../support');
 
 export const kSite = path.resolve(process.env.TAVRIX_SITE ?? path.join(root, 'build-wasm/site'));
 export const kBatch = path.resolve(process.env.TAVRIX_BATCH ?? path.join(root, 'build/batch/tavrix-batch'));
@@ -20,10 +21,27 @@ let commaLocales = null;
 function commaLocalePath() {
   if (!commaLocales) {
     commaLocales = mkdtempSync(path.join(os.tmpdir(), 'tavrix-locales-'));
-    spawnSync('localedef', ['-i', 'de_DE', '-f', 'UTF-8', path.join(commaLocales, 'de_DE.UTF-8')]);
     process.on('exit', () => rmSync(commaLocales, { recursive: true, force: true }));
+    const compiled = spawnSync(path.join(support, 'compile_locale.sh'), [commaLocales, 'de_DE.UTF-8'], {
+      encoding: 'utf8',
+    });
+    assert.equal(compiled.status, 0, compiled.stderr);
   }
   return commaLocales;
+}
+
+// The first count runs of a distribution of the tests' one run generator
+// (tests/support/run_generator.py): for the page distribution, each
+// { separator, answers }.
+export function generatedRuns(distribution, seed, count) {
+  const generator = path.join(support, 'run_generator.py');
+  const generated = spawnSync(
+    'python3',
+    [generator, '--distribution', distribution, '--seed', String(seed), '--runs', String(count)],
+    { encoding: 'utf8', maxBuffer: 1 << 28 },
+  );
+  assert.equal(generated.status, 0, generated.stderr);
+  return JSON.parse(generated.stdout);
 }
 
 // The batch driver's answer to the same run: its report (LF line ends), or
@@ -108,7 +126,8 @@ export function typedAnswers(answers) {
   return cancelled < 0 ? answers : answers.slice(0, cancelled);
 }
 
-// A small deterministic generator (mulberry32), so that a seed repeats a run.
+// A small deterministic generator (mulberry32), so that a seed repeats the
+// 300 values of page_runs.test.mjs's long run.
 export function randomSource(seed) {
   let state = seed >>> 0;
   return () => {
