@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frontend/form_description.hpp"
-#include "stats/statistics_run.hpp"
+#include "frontend/run_entry.hpp"
 #include "ui/cp932_text.hpp"
 #include "ui/handler_guard.hpp"
 #include "ui/japanese_font.hpp"
@@ -33,25 +33,28 @@ constexpr QRect toQRect(const tavrix::frontend::Rect& r) {
 }
 
 // What a run needs: value prompts over the window, and the log.
-class FormSurroundings final : public tavrix::RunSurroundings {
+class FormPort final : public tavrix::frontend::RunPort {
  public:
-  explicit FormSurroundings(LogMemo* log) : log_(log) {}
+  explicit FormPort(LogMemo* log) : log_(log) {}
 
-  std::string valuePrompt(std::string_view caption, std::string_view prompt,
-                          std::string_view defaultText) override {
-    return tavrix::ui::valuePrompt(caption, prompt, defaultText);
+  std::u16string prompt(std::u16string_view caption, std::u16string_view prompt,
+                        std::u16string_view defaultText) override {
+    return tavrix::ui::valuePrompt(toQString(caption), toQString(prompt), toQString(defaultText))
+        .toStdU16String();
   }
 
-  void appendLine(std::string_view line) override { log_->appendLine(tavrix::ui::fromCp932(line)); }
-
-  void appendLines(const std::vector<std::string>& lines) override {
+  void appendReport(const std::vector<std::u16string>& lines) override {
     QStringList converted;
     converted.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string& line : lines) converted.append(tavrix::ui::fromCp932(line));
+    for (const std::u16string& line : lines) converted.append(toQString(line));
     log_->appendLines(converted);
   }
 
  private:
+  static QString toQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  }
+
   LogMemo* log_;
 };
 
@@ -137,8 +140,8 @@ void TForm1::CloseButtonClick(QObject* /*Sender*/) {
 }
 
 void TForm1::GOButtonClick(QObject* /*Sender*/) {
-  FormSurroundings surroundings(Memo1);
-  tavrix::runStatistics(surroundings);
+  FormPort port(Memo1);
+  tavrix::frontend::runStatistics(port);
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/) {

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "ui/byte_limited_edit.hpp"
-#include "ui/cp932_text.hpp"
 #include "ui/form_button.hpp"
 #include "ui/japanese_font.hpp"
 #include "ui/layout_scaling.hpp"
@@ -133,14 +132,12 @@ void ValuePromptDialog::centreOnScreen() {
        area.y() + (area.height() - outer.height()) / 2);
 }
 
-std::string valuePrompt(std::string_view caption, std::string_view prompt,
-                        std::string_view defaultText) {
+QString valuePrompt(const QString& caption, const QString& prompt, const QString& defaultText) {
   QPointer<QWidget> previouslyActive = ownerWindow();
-  ValuePromptDialog dialog(fromCp932(caption), fromCp932(prompt), fromCp932(defaultText),
-                           previouslyActive);
+  ValuePromptDialog dialog(caption, prompt, defaultText, previouslyActive);
   dialog.centreOnScreen();
   const bool confirmed = dialog.exec() == QDialog::Accepted;
-  const std::string result = confirmed ? toCp932(dialog.edit()->text()) : std::string(defaultText);
+  const QString result = confirmed ? dialog.edit()->text() : defaultText;
   // Give the activation, and with it the focus, back to the window the
   // dialog was opened over.
   if (previouslyActive && previouslyActive->isVisible()) previouslyActive->activateWindow();

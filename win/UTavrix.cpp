@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "frontend/form_description.hpp"
-#include "stats/statistics_run.hpp"
-#include "stats/working/environment.hpp"
+#include "frontend/run_entry.hpp"
 #include "win/accessibility.hpp"
 #include "win/application_window.hpp"
 #include "win/error_report.hpp"
 #include "win/japanese_font.hpp"
 #include "win/log_edit.hpp"
 #include "win/program_icon.hpp"
+#include "win/utf16_wide.hpp"
 #include "win/value_prompt.hpp"
 #include "win/wide_text.hpp"
 
@@ -24,7 +24,9 @@ TForm1* Form1 = nullptr;
 namespace {
 
 using tavrix::frontend::Rect;
+using tavrix::win::utf16FromWide;
 using tavrix::win::wideFromCp932;
+using tavrix::win::wideFromUtf16;
 
 constexpr wchar_t kClassName[] = L"TForm1";
 enum ControlId : int { kMemo1Id = 100, kGOButtonId = 101, kCloseButtonId = 102 };
@@ -37,23 +39,20 @@ using tavrix::frontend::kMemo1Geometry;
 using tavrix::frontend::kScrollStep;
 
 // What a run needs: value prompts over the window, and the log.
-class FormSurroundings final : public tavrix::RunSurroundings {
+class FormPort final : public tavrix::frontend::RunPort {
  public:
-  explicit FormSurroundings(HWND log) : log_(log) {}
+  explicit FormPort(HWND log) : log_(log) {}
 
-  std::string valuePrompt(std::string_view caption, std::string_view prompt,
-                          std::string_view defaultText) override {
-    return tavrix::win::valuePrompt(caption, prompt, defaultText);
+  std::u16string prompt(std::u16string_view caption, std::u16string_view prompt,
+                        std::u16string_view defaultText) override {
+    return utf16FromWide(tavrix::win::valuePrompt(wideFromUtf16(caption), wideFromUtf16(prompt),
+                                                  wideFromUtf16(defaultText)));
   }
 
-  void appendLine(std::string_view line) override {
-    tavrix::win::appendLogLines(log_, {wideFromCp932(line)});
-  }
-
-  void appendLines(const std::vector<std::string>& lines) override {
+  void appendReport(const std::vector<std::u16string>& lines) override {
     std::vector<std::wstring> converted;
     converted.reserve(lines.size());
-    for (const std::string& line : lines) converted.push_back(wideFromCp932(line));
+    for (const std::u16string& line : lines) converted.push_back(wideFromUtf16(line));
     tavrix::win::appendLogLines(log_, converted);
   }
 
@@ -165,11 +164,8 @@ void TForm1::CloseButtonClick(HWND /*Sender*/) {
 }
 
 void TForm1::GOButtonClick(HWND /*Sender*/) {
-  // Every run starts from the default floating-point environment, whatever a
-  // system library did to the x87 control word meanwhile.
-  tavrix::working::resetEnvironment();
-  FormSurroundings surroundings(Memo1);
-  tavrix::runStatistics(surroundings);
+  FormPort port(Memo1);
+  tavrix::frontend::runStatistics(port);
 }
 
 void TForm1::FormCreate(HWND /*Sender*/) {

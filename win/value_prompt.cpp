@@ -13,7 +13,6 @@
 #include "win/byte_limit.hpp"
 #include "win/japanese_font.hpp"
 #include "win/thread_windows.hpp"
-#include "win/wide_text.hpp"
 
 namespace tavrix::win {
 namespace {
@@ -220,13 +219,13 @@ bool isModifiedEnterOrEsc(const MSG& message) {
 
 }  // namespace
 
-std::string valuePrompt(std::string_view caption, std::string_view prompt,
-                        std::string_view defaultText) {
-  if (applicationTerminating()) return std::string(defaultText);
+std::wstring valuePrompt(std::wstring_view caption, std::wstring_view prompt,
+                         std::wstring_view defaultText) {
+  if (applicationTerminating()) return std::wstring(defaultText);
   Prompt p;
-  p.caption = wideFromCp932(caption);
-  p.prompt = wideFromCp932(prompt);
-  p.defaultText = wideFromCp932(defaultText);
+  p.caption = caption;
+  p.prompt = prompt;
+  p.defaultText = defaultText;
 
   DialogTemplate dialog(DS_MODALFRAME | DS_3DLOOK | WS_POPUP | WS_CAPTION | WS_SYSMENU, p.caption);
   dialog.control(kStaticAtom, p.prompt, SS_LEFT, kLabelId);
@@ -275,7 +274,7 @@ std::string valuePrompt(std::string_view caption, std::string_view prompt,
   DestroyWindow(window);
   DeleteObject(p.font);
   if (quit) PostQuitMessage(static_cast<int>(quitCode));
-  return p.confirmed ? cp932FromWide(p.result) : std::string(defaultText);
+  return p.confirmed ? p.result : std::wstring(defaultText);
 }
 
 }  // namespace tavrix::win
