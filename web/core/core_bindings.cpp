@@ -15,6 +15,7 @@
 #include "frontend/utf16_utf8.hpp"
 #include "stats/cp932_codec.hpp"
 #include "stats/error_description.hpp"
+#include "stats/error_texts.hpp"
 #include "stats/errors.hpp"
 #include "stats/number_text.hpp"
 #include "web/core/result_writer.hpp"
@@ -35,9 +36,11 @@ class ReplayPort final : public tavrix::frontend::RunPort {
 
   std::u16string prompt(std::u16string_view caption, std::u16string_view prompt,
                         std::u16string_view defaultText) override {
+    // The prompt goes to the page as its label shows it ("&" marks a
+    // shortcut, which the page does not underline).
     if (next_ == answers_.size())
       throw AnswerWanted{tavrix::frontend::utf8FromUtf16(caption),
-                         tavrix::frontend::utf8FromUtf16(prompt)};
+                         tavrix::frontend::utf8FromUtf16(tavrix::shownPrompt(prompt))};
     // Each answer is read with the separator in force when it was confirmed.
     tavrix::setDecimalSeparator(separators_[next_]);
     const std::string_view answer = answers_[next_++];
