@@ -9,7 +9,10 @@
 # when UTF16 is given, std::string_view otherwise. ASCII refuses any other
 # character, for texts that must read the same in every code page. The
 # header is written only when it changes, and the project is configured again
-# when the JSON file does.
+# when the JSON file does. Each folder that uses it includes this file, so
+# that it also works in a project of its own (fuzz/ builds stats/).
+include_guard(GLOBAL)
+
 function(tavrix_text_literals)
   cmake_parse_arguments(PARSE_ARGV 0 arg "UTF16;ASCII" "JSON;HEADER;NAMESPACE" "")
   file(READ "${arg_JSON}" json)
@@ -47,7 +50,7 @@ function(tavrix_text_literals)
     string(APPEND lines "inline constexpr ${view_type} k${first}${rest} = ${literal_prefix}\"${text}\";\n")
   endforeach()
 
-  file(RELATIVE_PATH source "${PROJECT_SOURCE_DIR}" "${arg_JSON}")
+  file(RELATIVE_PATH source "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.." "${arg_JSON}")
   set(tavrix_text_literals_content
 "// Made from ${source} when the project is configured: edit that file.
 #pragma once
