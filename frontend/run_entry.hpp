@@ -35,8 +35,9 @@ class RunPort {
 
 // One run over a port: texts go to the port in UTF-16 and come back to the
 // core in code page 932 (a character it cannot represent becomes "?"). The
-// floating-point environment is reset before the run and after every prompt.
-// Errors of the run pass through, as runStatistics raises them.
+// floating-point environment is reset before the run and after every prompt
+// that returns (one that throws ends the run). Errors of the run, and of the
+// port, pass through.
 void runStatistics(RunPort& port);
 
 // The same for surroundings that speak code page 932 themselves (the batch
