@@ -11,10 +11,12 @@
 #include <QScreen>
 #include <QTextLayout>
 
-#include "ui/owner_window.hpp"
-
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "stats/error_texts.hpp"
+#include "ui/owner_window.hpp"
 
 namespace tavrix::app {
 namespace {
@@ -121,12 +123,11 @@ void ErrorBox::showEvent(QShowEvent* event) {
 }
 
 QString ErrorBox::clipboardText() const {
-  const QString rule = QStringLiteral("---------------------------\n");
-  QString buttons;
+  std::vector<std::u16string> buttons;
   for (const QAbstractButton* button : this->buttons())
-    buttons += button->text() + QStringLiteral("   ");
-  return rule + windowTitle() + QLatin1Char('\n') + rule + text() + QLatin1Char('\n') + rule +
-         buttons + QLatin1Char('\n') + rule;
+    buttons.push_back(button->text().toStdU16String());
+  return QString::fromStdU16String(tavrix::errorBoxCopy<char16_t>(
+      windowTitle().toStdU16String(), text().toStdU16String(), buttons));
 }
 
 void ErrorBox::keyPressEvent(QKeyEvent* event) {

@@ -11,6 +11,7 @@
 #include "app/error_box.hpp"
 #include "stats/cp932_codec.hpp"
 #include "stats/error_description.hpp"
+#include "stats/error_texts.hpp"
 #include "stats/errors.hpp"
 #include "ui/cp932_text.hpp"
 
@@ -31,6 +32,10 @@ QString textWithoutFailing(std::string_view text) {
   for (QChar& c : shown)
     if (c.unicode() >= 0x80) c = QLatin1Char('?');
   return shown;
+}
+
+QString latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -62,19 +67,18 @@ void reportApplicationError(std::exception_ptr error, std::string_view where, in
     // one shows the box.
     std::unique_ptr<QApplication> plain;
     if (!QCoreApplication::instance()) plain = std::make_unique<QApplication>(argc, argv);
-    const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    const std::string_view className = description.className();
-    const QString message = textWithoutFailing(description.message());
-    const QString text =
-        QStringLiteral("Exception %1 in module %2 %3.\n%4%5")
-            .arg(QString::fromLatin1(className.data(), static_cast<qsizetype>(className.size())),
-                 module, QString::fromUtf8(where.data(), static_cast<qsizetype>(where.size())),
-                 message, takesFullStop(description.message()) ? QStringLiteral(".") : QString());
-    showErrorBox(QStringLiteral("Application Error"), text);
+    const std::u16string module =
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdU16String();
+    QString message = textWithoutFailing(description.message());
+    if (takesFullStop(description.message())) message += QLatin1Char('.');
+    const std::u16string text = applicationErrorText<char16_t>(description.className(), module,
+                                                               where, message.toStdU16String());
+    showErrorBox(latin1(kApplicationErrorCaption), QString::fromStdU16String(text));
   } catch (...) {
     // No box can be shown: the class name at the least, on standard error.
     const std::string_view className = description.className();
-    std::fprintf(stderr, "Application Error: %.*s\n", static_cast<int>(className.size()),
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(kApplicationErrorCaption.size()),
+                 kApplicationErrorCaption.data(), static_cast<int>(className.size()),
                  className.data());
   }
 }

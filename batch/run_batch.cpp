@@ -3,12 +3,13 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/error_line.hpp"
+#include "frontend/run_entry.hpp"
 #include "locale/user_separator.hpp"
 #include "stats/cp932_codec.hpp"
 #include "stats/statistics_run.hpp"
-#include "stats/working/environment.hpp"
 #include "stats/working/working.hpp"
 
 namespace tavrix::batch {
@@ -54,13 +55,15 @@ class StreamSurroundings final : public tavrix::RunSurroundings {
     return tavrix::cp932::fromUtf8(line);
   }
 
-  void appendLine(std::string_view line) override {
-    if (options_.cp932Output) {
-      report_ += line;
-      report_ += "\r\n";
-    } else {
-      report_ += tavrix::cp932::toUtf8(line);
-      report_ += '\n';
+  void appendReport(const std::vector<std::string>& lines) override {
+    for (const std::string& line : lines) {
+      if (options_.cp932Output) {
+        report_ += line;
+        report_ += "\r\n";
+      } else {
+        report_ += tavrix::cp932::toUtf8(line);
+        report_ += '\n';
+      }
     }
   }
 
@@ -108,11 +111,10 @@ int runBatch(int argc, char** argv, const StandardStreams& streams) {
       }
     }
 
-    tavrix::working::resetEnvironment();
     tavrix::refreshDecimalSeparator();
 
     StreamSurroundings surroundings(options, streams);
-    tavrix::runStatistics(surroundings);
+    tavrix::frontend::runInDefaultEnvironment(surroundings);
     surroundings.writeReport();
     return 0;
   } catch (...) {

@@ -100,7 +100,7 @@ class PreparedAnswers final : public tavrix::RunSurroundings {
   std::string valuePrompt(std::string_view, std::string_view, std::string_view) override {
     return answers_[next_++];
   }
-  void appendLine(std::string_view line) override { report_.emplace_back(line); }
+  void appendReport(const std::vector<std::string>& lines) override { report_ = lines; }
   std::size_t lines() const { return report_.size(); }
 
  private:

@@ -53,9 +53,14 @@ class ScriptedRun final : public tavrix::RunSurroundings {
     }
     return shown < answers_.size() ? std::string(answers_[shown]) : std::string(defaultText);
   }
-  void appendLine(std::string_view line) override { log.emplace_back(line); }
+  void appendReport(const std::vector<std::string>& lines) override {
+    check(!reported, "a second report");
+    reported = true;
+    log = lines;
+  }
 
   std::size_t prompts = 0;
+  bool reported = false;
   std::vector<std::string> log;
 
  private:

@@ -100,7 +100,7 @@ void runStatistics(RunSurroundings& surroundings) {
 
   surroundings.seriesComplete();
   const Results results = meanAndDeviation(values.data(), n);
-  surroundings.appendLines(report(values.data(), n, results));
+  surroundings.appendReport(report(values.data(), n, results));
 }
 
 }  // namespace tavrix

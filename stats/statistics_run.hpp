@@ -23,14 +23,9 @@ class RunSurroundings {
   // change between answers set the one the report is written with here.
   virtual void seriesComplete() {}
 
-  // Appends one line to the log.
-  virtual void appendLine(std::string_view line) = 0;
-
-  // Appends a whole report. A log that can take it in one edit overrides this;
-  // the result must be the same as appending the lines one by one.
-  virtual void appendLines(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) appendLine(line);
-  }
+  // Appends the whole report to the log, its lines in order. Called once, and
+  // only after the run has succeeded, so that a log takes it in one edit.
+  virtual void appendReport(const std::vector<std::string>& lines) = 0;
 };
 
 // The most values one run counts. The answer after the last of them is still

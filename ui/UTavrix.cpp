@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "frontend/form_description.hpp"
-#include "stats/statistics_run.hpp"
-#include "ui/cp932_text.hpp"
+#include "frontend/program_texts.hpp"
+#include "frontend/run_entry.hpp"
 #include "ui/handler_guard.hpp"
 #include "ui/japanese_font.hpp"
 #include "ui/layout_scaling.hpp"
+#include "ui/utf16_text.hpp"
 #include "ui/value_prompt.hpp"
 
 TForm1* Form1 = nullptr;
@@ -24,30 +25,35 @@ namespace {
 using tavrix::ui::FormButton;
 using tavrix::ui::LogMemo;
 
-using tavrix::frontend::kGreeting;
 using tavrix::frontend::kScrollStep;
+using tavrix::ui::fromUtf16;
+namespace texts = tavrix::frontend::texts;
 
 // A control's place as Qt takes it.
 constexpr QRect toQRect(const tavrix::frontend::Rect& r) {
   return QRect(r.left, r.top, r.width, r.height);
 }
 
-// What a run needs: value prompts over the window, and the log.
-class FormSurroundings final : public tavrix::RunSurroundings {
- public:
-  explicit FormSurroundings(LogMemo* log) : log_(log) {}
+// The window's outer position and size, frame and title bar included.
+constexpr QRect outerGeometry() {
+  return toQRect(tavrix::frontend::kForm1OuterGeometry);
+}
 
-  std::string valuePrompt(std::string_view caption, std::string_view prompt,
-                          std::string_view defaultText) override {
-    return tavrix::ui::valuePrompt(caption, prompt, defaultText);
+// What a run needs: value prompts over the window, and the log.
+class FormPort final : public tavrix::frontend::RunPort {
+ public:
+  explicit FormPort(LogMemo* log) : log_(log) {}
+
+  std::u16string prompt(std::u16string_view caption, std::u16string_view prompt,
+                        std::u16string_view defaultText) override {
+    return tavrix::ui::valuePrompt(fromUtf16(caption), fromUtf16(prompt), fromUtf16(defaultText))
+        .toStdU16String();
   }
 
-  void appendLine(std::string_view line) override { log_->appendLine(tavrix::ui::fromCp932(line)); }
-
-  void appendLines(const std::vector<std::string>& lines) override {
+  void appendReport(const std::vector<std::u16string>& lines) override {
     QStringList converted;
     converted.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string& line : lines) converted.append(tavrix::ui::fromCp932(line));
+    for (const std::u16string& line : lines) converted.append(fromUtf16(line));
     log_->appendLines(converted);
   }
 
@@ -69,11 +75,11 @@ QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* ob
 TForm1::TForm1(QWidget* parent) : QScrollArea(parent) {
   static const bool accessibleAsWindow = (QAccessible::installFactory(&mainWindowAccessible), true);
   Q_UNUSED(accessibleAsWindow);
-  setWindowTitle(QStringLiteral("Form1"));
-  move(kOuterPosition);
+  setWindowTitle(fromUtf16(texts::kFormCaption));
+  move(outerGeometry().topLeft());
   // Without a window manager there is no frame and this is the outer size;
   // with one, fitOuterSizeToFrame corrects it once the frame is known.
-  resize(kOuterSize);
+  resize(outerGeometry().size());
 
   // The font's height follows the screen's dpi, and the layout follows the
   // height of the font actually obtained.
@@ -88,9 +94,9 @@ TForm1::TForm1(QWidget* parent) : QScrollArea(parent) {
   // window is smaller than they need, its whole content scrolls.
   auto* content = new QWidget;
   Memo1 = new LogMemo(content);
-  Memo1->setPlainText(QStringLiteral("Memo1"));
-  GOButton = new FormButton(QStringLiteral("GO"), content);
-  CloseButton = new FormButton(QStringLiteral("Close"), content);
+  Memo1->setPlainText(fromUtf16(texts::kMemo1Text));
+  GOButton = new FormButton(fromUtf16(texts::kGoCaption), content);
+  CloseButton = new FormButton(fromUtf16(texts::kCloseCaption), content);
   QRect extent;
   const std::pair<QWidget*, QRect> places[] = {
       {Memo1, toQRect(tavrix::frontend::kMemo1Geometry)},
@@ -104,9 +110,8 @@ TForm1::TForm1(QWidget* parent) : QScrollArea(parent) {
   setTabOrder(Memo1, GOButton);
   setTabOrder(GOButton, CloseButton);
   // The buttons' accessible names are their captions, as Qt gives them.
-  GOButton->setAccessibleDescription(
-      QStringLiteral("計算を始めます。最小値と各データを順に尋ね、報告をログに書き足します。"));
-  CloseButton->setAccessibleDescription(QStringLiteral("プログラムを終了します。"));
+  GOButton->setAccessibleDescription(fromUtf16(texts::kGoDescription));
+  CloseButton->setAccessibleDescription(fromUtf16(texts::kCloseDescription));
 
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::NoFocus);
@@ -137,13 +142,13 @@ void TForm1::CloseButtonClick(QObject* /*Sender*/) {
 }
 
 void TForm1::GOButtonClick(QObject* /*Sender*/) {
-  FormSurroundings surroundings(Memo1);
-  tavrix::runStatistics(surroundings);
+  FormPort port(Memo1);
+  tavrix::frontend::runStatistics(port);
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/) {
   Memo1->clear();
-  Memo1->appendLine(tavrix::ui::fromCp932(kGreeting));
+  Memo1->appendLine(fromUtf16(texts::kGreeting));
 }
 
 // Every way of closing the main window ends the program, without a question.
@@ -173,5 +178,5 @@ void TForm1::fitOuterSizeToFrame() {
   const QSize frame = frameGeometry().size() - size();
   if (frame.isNull()) return;
   outerSizeFitted_ = true;
-  resize(kOuterSize - frame);
+  resize(outerGeometry().size() - frame);
 }

@@ -22,10 +22,6 @@ class TForm1 final : public QScrollArea {
   void GOButtonClick(QObject* Sender);
   void FormCreate(QObject* Sender);
 
-  // The window's outer position and size, frame and title bar included.
-  static constexpr QPoint kOuterPosition{192, 114};
-  static constexpr QSize kOuterSize{696, 480};
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;

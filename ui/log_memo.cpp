@@ -7,7 +7,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "frontend/program_texts.hpp"
 #include "ui/edit_menu.hpp"
+#include "ui/utf16_text.hpp"
 
 namespace tavrix::ui {
 
@@ -23,9 +25,8 @@ LogMemo::LogMemo(QWidget* parent) : QPlainTextEdit(parent) {
 
   // A screen reader names the box by these; each appended report reaches it
   // as a text insertion event on the box, which Qt sends for every edit.
-  setAccessibleName(QStringLiteral("ログ"));
-  setAccessibleDescription(
-      QStringLiteral("計算の報告が書き足される欄です。自由に書き込むこともできます。"));
+  setAccessibleName(fromUtf16(frontend::texts::kLogName));
+  setAccessibleDescription(fromUtf16(frontend::texts::kLogDescription));
 
   hideInactiveSelection();
 }

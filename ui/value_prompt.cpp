@@ -8,38 +8,27 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "frontend/form_description.hpp"
+#include "frontend/program_texts.hpp"
+#include "stats/error_texts.hpp"
 #include "ui/byte_limited_edit.hpp"
-#include "ui/cp932_text.hpp"
 #include "ui/form_button.hpp"
 #include "ui/japanese_font.hpp"
 #include "ui/layout_scaling.hpp"
 #include "ui/owner_window.hpp"
+#include "ui/utf16_text.hpp"
 
 namespace tavrix::ui {
 namespace {
-
-constexpr int kFontPoints = 9;
-// The edit box and the prompt's widest line, in quarters of the average
-// width of the Latin letters, the unit dialogs are commonly measured in.
-constexpr int kEditWidthInQuarters = 164;
 
 int averageLetterWidth(const QFontMetrics& metrics) {
   const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   return mulDiv(metrics.horizontalAdvance(letters), 1, static_cast<int>(letters.size()));
 }
 
-// The prompt as the label shows it: "&" only marks the shortcut and is not
-// shown, "&&" shows one "&".
+// The prompt as the label shows it, for the accessible names.
 QString shownPrompt(const QString& prompt) {
-  QString shown;
-  shown.reserve(prompt.size());
-  for (qsizetype i = 0; i < prompt.size(); ++i) {
-    if (prompt[i] == QLatin1Char('&')) {
-      if (++i == prompt.size()) break;
-    }
-    shown += prompt[i];
-  }
-  return shown;
+  return fromUtf16(tavrix::shownPrompt<char16_t>(prompt.toStdU16String()));
 }
 
 }  // namespace
@@ -49,7 +38,7 @@ ValuePromptDialog::ValuePromptDialog(const QString& caption, const QString& prom
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
   QFont font = designFace();
-  font.setPointSize(kFontPoints);
+  font.setPointSize(frontend::kPromptFontPoints);
   setFont(font);
   // X11 window managers show the program's name for an empty title; a blank
   // one keeps the title bar empty, as asked. A screen reader then names the
@@ -60,13 +49,11 @@ ValuePromptDialog::ValuePromptDialog(const QString& caption, const QString& prom
   edit_ = new ByteLimitedEdit(kMaxValueBytes);
   edit_->setText(defaultText);
   edit_->selectAll();
-  const int width = mulDiv(kEditWidthInQuarters, averageLetterWidth(fontMetrics()), 4);
+  const int width = mulDiv(frontend::kPromptEditWidth, averageLetterWidth(fontMetrics()), 4);
   edit_->setFixedWidth(width);
   // The names and descriptions are plain text, as every accessible text is.
   edit_->setAccessibleName(shownPrompt(prompt));
-  edit_->setAccessibleDescription(
-      QStringLiteral("値を入力します（半角で255文字まで）。"
-                     "Enter または OK で確定、Esc またはキャンセルで取り消します。"));
+  edit_->setAccessibleDescription(fromUtf16(frontend::texts::kValueEditDescription));
 
   // Plain text, never markup; "&" marks the next character as the edit box's
   // shortcut, "&&" shows one "&". The label belongs to the dialog before it
@@ -79,11 +66,11 @@ ValuePromptDialog::ValuePromptDialog(const QString& caption, const QString& prom
   label->setFixedWidth(width);
   label->setFixedHeight(label->heightForWidth(width));
 
-  okButton_ = new FormButton(QStringLiteral("OK"));
-  cancelButton_ = new FormButton(QStringLiteral("キャンセル"));
+  okButton_ = new FormButton(fromUtf16(frontend::texts::kOkCaption));
+  cancelButton_ = new FormButton(fromUtf16(frontend::texts::kCancelCaption));
   okButton_->setDefault(true);
-  okButton_->setAccessibleDescription(QStringLiteral("入力した値で確定します。"));
-  cancelButton_->setAccessibleDescription(QStringLiteral("入力を取り消します。"));
+  okButton_->setAccessibleDescription(fromUtf16(frontend::texts::kOkDescription));
+  cancelButton_->setAccessibleDescription(fromUtf16(frontend::texts::kCancelDescription));
   connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -133,14 +120,12 @@ void ValuePromptDialog::centreOnScreen() {
        area.y() + (area.height() - outer.height()) / 2);
 }
 
-std::string valuePrompt(std::string_view caption, std::string_view prompt,
-                        std::string_view defaultText) {
+QString valuePrompt(const QString& caption, const QString& prompt, const QString& defaultText) {
   QPointer<QWidget> previouslyActive = ownerWindow();
-  ValuePromptDialog dialog(fromCp932(caption), fromCp932(prompt), fromCp932(defaultText),
-                           previouslyActive);
+  ValuePromptDialog dialog(caption, prompt, defaultText, previouslyActive);
   dialog.centreOnScreen();
   const bool confirmed = dialog.exec() == QDialog::Accepted;
-  const std::string result = confirmed ? toCp932(dialog.edit()->text()) : std::string(defaultText);
+  const QString result = confirmed ? dialog.edit()->text() : defaultText;
   // Give the activation, and with it the focus, back to the window the
   // dialog was opened over.
   if (previouslyActive && previouslyActive->isVisible()) previouslyActive->activateWindow();

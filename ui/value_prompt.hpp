@@ -4,8 +4,7 @@
 
 #include <QDialog>
 
-#include <string>
-#include <string_view>
+#include <cstddef>
 
 namespace tavrix::ui {
 
@@ -40,9 +39,7 @@ class ValuePromptDialog : public QDialog {
 
 // Shows the dialog over the active window and waits. Returns the edit box's
 // text, untrimmed, when the user confirms; defaultText in every other case
-// (Cancel, Esc, the close box, the application quitting). Texts are code page
-// 932; a character it cannot represent comes back as "?".
-std::string valuePrompt(std::string_view caption, std::string_view prompt,
-                        std::string_view defaultText);
+// (Cancel, Esc, the close box, the application quitting).
+QString valuePrompt(const QString& caption, const QString& prompt, const QString& defaultText);
 
 }  // namespace tavrix::ui

@@ -3,11 +3,11 @@
 import { followDecimalSeparator } from './decimal_separator.js';
 import { appendLines } from './log_memo.js';
 import { MessageBox } from './message_box.js';
+import { errorTexts, programTexts } from './texts.js';
 import { keepUpToDate } from './updates.js';
 import { ValuePrompt } from './value_prompt.js';
 
 const kTitle = 'Tavrix';
-const kGreeting = 'GOボタンをクリックして下さい。';
 const kNoWebAssembly =
   'このブラウザーでは WebAssembly が使えないため、計算できません。WebAssembly に対応したブラウザーでお使いください。';
 const kCoreNotLoaded = '計算モジュールを読み込めませんでした。ページを読み込み直してください。';
@@ -85,7 +85,7 @@ async function loadTheCore() {
 
 async function start() {
   memo.value = '';
-  appendLines(memo, [kGreeting]);
+  appendLines(memo, [programTexts.greeting]);
   memo.focus();
   goButton.addEventListener('click', goButtonClick);
   closeButton.addEventListener('click', closeButtonClick);
@@ -96,7 +96,7 @@ async function start() {
     // GO stays disabled: there is nothing to compute with. A later build may
     // bring what is missing.
     keepUpToDate(() => true);
-    await messageBox.show('Application Error', error.message);
+    await messageBox.show(errorTexts.applicationErrorCaption, error.message);
     return;
   }
   valuePrompt = new ValuePrompt(document.getElementById('value-prompt'), core);
@@ -105,7 +105,7 @@ async function start() {
   // Load to interactive, for measurements of the page's start.
   performance.mark('interactive');
   // Only now, with this build's core loaded, may a new build take over.
-  keepUpToDate(() => !running && memo.value === `${kGreeting}\n`);
+  keepUpToDate(() => !running && memo.value === `${programTexts.greeting}\n`);
 }
 
 start();

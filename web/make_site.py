@@ -4,10 +4,17 @@
   make_site.py --out SITE --core-dir DIR --icon-renderer PROGRAM --icon PICTURE
       copies the page's files, the core module built into DIR
       (tavrix-core.js, tavrix-core.wasm), the icons rendered from the
-      program's icon PICTURE (assets/MAINICON.xpm), and writes the service
+      program's icon PICTURE (assets/MAINICON.xpm), fills the page's texts
+      in, and writes the service
       worker;
   make_site.py --stamp SITE
       writes the service worker again for the files SITE now holds.
+
+The page shares its texts and its prompt's measures with the window
+programs: index.html's {{name}} placeholders are filled from
+frontend/program_texts.json, the texts the scripts need go to texts.js
+(with those of stats/error_texts.json), and form_description.css gets the
+prompt's font size and edit width from frontend/form_description.hpp.
 
 The service worker carries the build's identity, a digest of every other file
 of the site, and the list of those files; so every change of the site gives a
@@ -15,17 +22,23 @@ new worker and a new cache, and a browser never mixes two builds.
 """
 import argparse
 import hashlib
+import html
 import json
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
 
 WEB = pathlib.Path(__file__).resolve().parent
+ROOT = WEB.parent
 PAGE_SUFFIXES = {".html", ".css", ".js", ".webmanifest"}
 WORKER = "sw.js"
 CORE_FILES = ("tavrix-core.js", "tavrix-core.wasm")
 ICON_SIZES = (32, 192, 512)
+PROGRAM_TEXTS = ROOT / "frontend" / "program_texts.json"
+ERROR_TEXTS = ROOT / "stats" / "error_texts.json"
+FORM_DESCRIPTION = ROOT / "frontend" / "form_description.hpp"
 
 
 def page_files():
@@ -48,12 +61,61 @@ def stamp(site):
     return build
 
 
+def read_texts(path):
+    with path.open(encoding="utf-8") as f:
+        return json.load(f)
+
+
+def fill_page(page, texts):
+    """index.html with each {{name}} replaced by its text, escaped for HTML."""
+    def text(match):
+        name = match.group(1)
+        if name not in texts:
+            sys.exit(f"make_site.py: index.html names {{{{{name}}}}}, which {PROGRAM_TEXTS.name} lacks")
+        return html.escape(texts[name], quote=True)
+    return re.sub(r"\{\{(\w+)\}\}", text, page)
+
+
+def texts_module(program_texts, error_texts):
+    return ("// Made by make_site.py from frontend/program_texts.json and\n"
+            "// stats/error_texts.json: edit those files.\n"
+            f"export const programTexts = Object.freeze({json.dumps(program_texts, ensure_ascii=False, indent=2)});\n"
+            f"export const errorTexts = Object.freeze({json.dumps(error_texts, ensure_ascii=False, indent=2)});\n")
+
+
+def form_number(header, name):
+    """An `inline constexpr int` of form_description.hpp."""
+    match = re.search(rf"inline constexpr int {name} = (\d+);", header)
+    if not match:
+        sys.exit(f"make_site.py: {FORM_DESCRIPTION.name} has no int {name}")
+    return int(match.group(1))
+
+
+def form_stylesheet():
+    header = FORM_DESCRIPTION.read_text(encoding="utf-8")
+    points = form_number(header, "kPromptFontPoints")
+    # The edit width counts quarters of the average letter width; the page
+    # measures it in the width of "0".
+    quarters = form_number(header, "kPromptEditWidth")
+    return ("/* Made by make_site.py from frontend/form_description.hpp: edit that file. */\n"
+            ":root {\n"
+            f"  --prompt-font-size: {points}pt;\n"
+            f"  --prompt-edit-width: calc({quarters}ch / 4);\n"
+            "}\n")
+
+
 def make(site, core_dir, icon_renderer, icon):
     if site.exists():
         shutil.rmtree(site)
     site.mkdir(parents=True)
     for path in page_files():
         shutil.copyfile(path, site / path.name)
+    program_texts = read_texts(PROGRAM_TEXTS)
+    page = site / "index.html"
+    page.write_text(fill_page(page.read_text(encoding="utf-8"), program_texts), encoding="utf-8")
+    (site / "texts.js").write_text(texts_module(program_texts, read_texts(ERROR_TEXTS)),
+                                   encoding="utf-8")
+    (site / "form_description.css").write_text(form_stylesheet(), encoding="utf-8")
     for name in CORE_FILES:
         shutil.copyfile(core_dir / name, site / name)
     for size in ICON_SIZES:

@@ -2,8 +2,13 @@
 // Enter, Esc and the close box dismiss it; Ctrl+C copies the whole box as
 // text, as a Windows message box does.
 import { hasShiftCtrlOrAlt, keepFocusOnControls } from './keys.js';
+import { errorTexts } from './texts.js';
 
-const kRule = '---------------------------\n';
+// pattern with each {name} replaced by values[name]; a placeholder without
+// a value stays, and a replaced text is not searched again.
+function fillText(pattern, values) {
+  return pattern.replace(/\{([^}]*)\}/g, (whole, name) => (Object.hasOwn(values, name) ? values[name] : whole));
+}
 
 export class MessageBox {
   constructor(dialog) {
@@ -41,7 +46,12 @@ export class MessageBox {
   }
 
   clipboardText() {
-    return `${kRule}${this.caption.textContent}\n${kRule}${this.text.textContent}\n${kRule}OK   \n${kRule}`;
+    const buttons = fillText(errorTexts.errorBoxCopyButton, { caption: this.okButton.textContent });
+    return fillText(errorTexts.errorBoxCopy, {
+      caption: this.caption.textContent,
+      text: this.text.textContent,
+      buttons,
+    });
   }
 
   // Shows the box until the user dismisses it; the focus then goes back where

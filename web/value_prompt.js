@@ -4,12 +4,6 @@
 import { kMaxValueBytes, limitedChange } from './byte_limit.js';
 import { cycleFocus, hasShiftCtrlOrAlt, isComposing, keepFocusOnControls } from './keys.js';
 
-// The prompt as the label shows it: "&" only marks the shortcut and is not
-// shown, "&&" shows one "&".
-export function shownPrompt(prompt) {
-  return prompt.replace(/&(&?)/g, '$1');
-}
-
 export class ValuePrompt {
   constructor(dialog, core) {
     this.dialog = dialog;
@@ -47,11 +41,12 @@ export class ValuePrompt {
     });
   }
 
-  // Shows the prompt and waits for the user's answer.
+  // Shows the prompt and waits for the user's answer. The prompt comes as
+  // the label shows it: the core has taken out the shortcut marks.
   ask(caption, prompt, defaultText) {
     this.caption.textContent = caption;
-    this.dialog.setAttribute('aria-label', caption === '' ? shownPrompt(prompt) : caption);
-    this.label.textContent = shownPrompt(prompt);
+    this.dialog.setAttribute('aria-label', caption === '' ? prompt : caption);
+    this.label.textContent = prompt;
     this.edit.value = defaultText;
     this.accepted = defaultText;
     return new Promise((resolve) => {

@@ -8,23 +8,25 @@
 #include <vector>
 
 #include "frontend/form_description.hpp"
-#include "stats/statistics_run.hpp"
-#include "stats/working/environment.hpp"
+#include "frontend/program_texts.hpp"
+#include "frontend/run_entry.hpp"
 #include "win/accessibility.hpp"
 #include "win/application_window.hpp"
 #include "win/error_report.hpp"
 #include "win/japanese_font.hpp"
 #include "win/log_edit.hpp"
 #include "win/program_icon.hpp"
+#include "win/utf16_wide.hpp"
 #include "win/value_prompt.hpp"
-#include "win/wide_text.hpp"
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
 using tavrix::frontend::Rect;
-using tavrix::win::wideFromCp932;
+using tavrix::win::utf16FromWide;
+using tavrix::win::wideFromUtf16;
+namespace texts = tavrix::frontend::texts;
 
 constexpr wchar_t kClassName[] = L"TForm1";
 enum ControlId : int { kMemo1Id = 100, kGOButtonId = 101, kCloseButtonId = 102 };
@@ -32,28 +34,24 @@ constexpr UINT kAnnotateMessage = WM_APP + 1;
 
 using tavrix::frontend::kCloseButtonGeometry;
 using tavrix::frontend::kGOButtonGeometry;
-using tavrix::frontend::kGreeting;
 using tavrix::frontend::kMemo1Geometry;
 using tavrix::frontend::kScrollStep;
 
 // What a run needs: value prompts over the window, and the log.
-class FormSurroundings final : public tavrix::RunSurroundings {
+class FormPort final : public tavrix::frontend::RunPort {
  public:
-  explicit FormSurroundings(HWND log) : log_(log) {}
+  explicit FormPort(HWND log) : log_(log) {}
 
-  std::string valuePrompt(std::string_view caption, std::string_view prompt,
-                          std::string_view defaultText) override {
-    return tavrix::win::valuePrompt(caption, prompt, defaultText);
+  std::u16string prompt(std::u16string_view caption, std::u16string_view prompt,
+                        std::u16string_view defaultText) override {
+    return utf16FromWide(tavrix::win::valuePrompt(wideFromUtf16(caption), wideFromUtf16(prompt),
+                                                  wideFromUtf16(defaultText)));
   }
 
-  void appendLine(std::string_view line) override {
-    tavrix::win::appendLogLines(log_, {wideFromCp932(line)});
-  }
-
-  void appendLines(const std::vector<std::string>& lines) override {
+  void appendReport(const std::vector<std::u16string>& lines) override {
     std::vector<std::wstring> converted;
     converted.reserve(lines.size());
-    for (const std::string& line : lines) converted.push_back(wideFromCp932(line));
+    for (const std::u16string& line : lines) converted.push_back(wideFromUtf16(line));
     tavrix::win::appendLogLines(log_, converted);
   }
 
@@ -87,9 +85,10 @@ bool keyDown(int key) {
 TForm1::TForm1(HWND owner) {
   const HINSTANCE instance = tavrix::win::applicationInstance();
   registerWindowClass(instance);
-  Handle = CreateWindowExW(0, kClassName, L"Form1", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                           kOuterPosition.x, kOuterPosition.y, kOuterSize.cx, kOuterSize.cy, owner,
-                           nullptr, instance, nullptr);
+  const Rect outer = tavrix::frontend::kForm1OuterGeometry;
+  Handle = CreateWindowExW(0, kClassName, wideFromUtf16(texts::kFormCaption).c_str(),
+                           WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, outer.left, outer.top,
+                           outer.width, outer.height, owner, nullptr, instance, nullptr);
   if (!Handle) throw std::runtime_error("CreateWindowEx failed for the main window");
   SetWindowLongPtrW(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::windowProc));
@@ -121,13 +120,13 @@ void TForm1::createControls() {
 
   const HINSTANCE instance = tavrix::win::applicationInstance();
   Memo1 = tavrix::win::createLogEdit(Handle, kMemo1Id);
-  const auto button = [&](const wchar_t* caption, int id) {
-    return CreateWindowExW(0, L"BUTTON", caption,
+  const auto button = [&](std::u16string_view caption, int id) {
+    return CreateWindowExW(0, L"BUTTON", wideFromUtf16(caption).c_str(),
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, Handle,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   };
-  GOButton = button(L"GO", kGOButtonId);
-  CloseButton = button(L"Close", kCloseButtonId);
+  GOButton = button(texts::kGoCaption, kGOButtonId);
+  CloseButton = button(texts::kCloseCaption, kCloseButtonId);
 
   const HWND controls[] = {Memo1, GOButton, CloseButton};
   const Rect designed[] = {kMemo1Geometry, kGOButtonGeometry, kCloseButtonGeometry};
@@ -146,11 +145,10 @@ void TForm1::createControls() {
 
 // Names and descriptions for screen readers.
 void TForm1::annotateControls() {
-  tavrix::win::annotate(Memo1, L"ログ",
-                        L"計算の報告が書き足される欄です。自由に書き込むこともできます。");
-  tavrix::win::annotate(GOButton, nullptr,
-                        L"計算を始めます。最小値と各データを順に尋ね、報告をログに書き足します。");
-  tavrix::win::annotate(CloseButton, nullptr, L"プログラムを終了します。");
+  tavrix::win::annotate(Memo1, wideFromUtf16(texts::kLogName).c_str(),
+                        wideFromUtf16(texts::kLogDescription).c_str());
+  tavrix::win::annotate(GOButton, nullptr, wideFromUtf16(texts::kGoDescription).c_str());
+  tavrix::win::annotate(CloseButton, nullptr, wideFromUtf16(texts::kCloseDescription).c_str());
 }
 
 Rect TForm1::controlPlace(HWND control) const {
@@ -165,16 +163,13 @@ void TForm1::CloseButtonClick(HWND /*Sender*/) {
 }
 
 void TForm1::GOButtonClick(HWND /*Sender*/) {
-  // Every run starts from the default floating-point environment, whatever a
-  // system library did to the x87 control word meanwhile.
-  tavrix::working::resetEnvironment();
-  FormSurroundings surroundings(Memo1);
-  tavrix::runStatistics(surroundings);
+  FormPort port(Memo1);
+  tavrix::frontend::runStatistics(port);
 }
 
 void TForm1::FormCreate(HWND /*Sender*/) {
   SetWindowTextW(Memo1, L"");
-  tavrix::win::appendLogLines(Memo1, {wideFromCp932(kGreeting)});
+  tavrix::win::appendLogLines(Memo1, {wideFromUtf16(texts::kGreeting)});
 }
 
 LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -24,10 +24,6 @@ class TForm1 {
   void GOButtonClick(HWND Sender);
   void FormCreate(HWND Sender);
 
-  // The window's outer position and size, frame and title bar included.
-  static constexpr POINT kOuterPosition{192, 114};
-  static constexpr SIZE kOuterSize{696, 480};
-
   // The controls' places after the layout scaling, in the client area
   // before any scrolling.
   tavrix::frontend::Rect controlPlace(HWND control) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "stats/error_description.hpp"
+#include "stats/error_texts.hpp"
 #include "stats/errors.hpp"
 #include "win/application_window.hpp"
 #include "win/thread_windows.hpp"
@@ -55,19 +56,16 @@ void reportError(std::exception_ptr error) noexcept {
   }
 }
 
-std::string applicationErrorText(std::exception_ptr error, const std::string& moduleName,
-                                 const char* where) {
-  const ErrorDescription description(std::move(error));
-  return "Exception " + std::string(description.className()) + " in module " + moduleName + " " +
-         where + ".\n" + withFullStop(description.message());
-}
-
 void reportApplicationError(std::exception_ptr error, const char* where) noexcept {
   try {
-    if (ErrorDescription(error).silent()) return;
-    const std::string text = applicationErrorText(error, cp932FromWide(moduleFileName()), where);
+    const ErrorDescription description(std::move(error));
+    if (description.silent()) return;
+    const std::string text =
+        applicationErrorText<char>(description.className(), cp932FromWide(moduleFileName()), where,
+                                   withFullStop(description.message()));
+    const std::wstring caption(kApplicationErrorCaption.begin(), kApplicationErrorCaption.end());
     const std::vector<HWND> disabled = disableThreadWindows();
-    MessageBoxW(nullptr, wideFromCp932(text).c_str(), L"Application Error", MB_OK | MB_ICONHAND);
+    MessageBoxW(nullptr, wideFromCp932(text).c_str(), caption.c_str(), MB_OK | MB_ICONHAND);
     enableWindows(disabled);
   } catch (...) {
   }

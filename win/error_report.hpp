@@ -24,8 +24,4 @@ void reportError(std::exception_ptr error) noexcept;
 // where it arose ("while starting"), and its message. Never throws.
 void reportApplicationError(std::exception_ptr error, const char* where) noexcept;
 
-// The Application Error box's text, in code page 932.
-std::string applicationErrorText(std::exception_ptr error, const std::string& moduleName,
-                                 const char* where);
-
 }  // namespace tavrix::win

@@ -7,26 +7,26 @@
 #include <stdexcept>
 #include <vector>
 
+#include "frontend/form_description.hpp"
 #include "frontend/layout_scaling.hpp"
+#include "frontend/program_texts.hpp"
 #include "win/accessibility.hpp"
 #include "win/application_window.hpp"
 #include "win/byte_limit.hpp"
 #include "win/japanese_font.hpp"
 #include "win/thread_windows.hpp"
-#include "win/wide_text.hpp"
+#include "win/utf16_wide.hpp"
 
 namespace tavrix::win {
 namespace {
 
 using frontend::mulDiv;
 
-constexpr int kFontPoints = 9;
 constexpr WORD kLabelId = 100;
 constexpr WORD kEditId = 101;
 // Lengths in dialog units: quarters of the font's average letter width
 // across, eighths of its height down.
 constexpr int kMarginX = 8, kMarginY = 8;
-constexpr int kEditWidth = 164;  // also the widest line of the prompt
 constexpr int kEditHeight = 12, kGapBelowLabel = 4, kGapAboveButtons = 8;
 constexpr int kButtonWidth = 50, kButtonHeight = 14, kButtonGap = 4;
 
@@ -92,7 +92,8 @@ void layOut(Prompt& p) {
   const HWND ok = GetDlgItem(p.dialog, IDOK);
   const HWND cancel = GetDlgItem(p.dialog, IDCANCEL);
   HDC dc = GetDC(p.dialog);
-  p.font = createDesignFont(-MulDiv(kFontPoints, GetDeviceCaps(dc, LOGPIXELSY), 72));
+  p.font =
+      createDesignFont(-MulDiv(frontend::kPromptFontPoints, GetDeviceCaps(dc, LOGPIXELSY), 72));
   const HGDIOBJ previous = SelectObject(dc, p.font);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
@@ -104,7 +105,7 @@ void layOut(Prompt& p) {
   const auto down = [&](int units) { return mulDiv(units, metrics.tmHeight, 8); };
 
   // The prompt wraps at word breaks within the edit box's width.
-  const int width = across(kEditWidth);
+  const int width = across(frontend::kPromptEditWidth);
   RECT text{0, 0, width, 0};
   DrawTextW(dc, p.prompt.c_str(), static_cast<int>(p.prompt.size()), &text,
             DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
@@ -176,11 +177,11 @@ INT_PTR CALLBACK promptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       SetWindowTextW(p->edit, p->defaultText.c_str());
       p->accepted = p->defaultText;
       layOut(*p);
-      annotate(p->edit, nullptr,
-               L"値を入力します（半角で255文字まで）。"
-               L"Enter または OK で確定、Esc またはキャンセルで取り消します。");
-      annotate(GetDlgItem(dialog, IDOK), nullptr, L"入力した値で確定します。");
-      annotate(GetDlgItem(dialog, IDCANCEL), nullptr, L"入力を取り消します。");
+      annotate(p->edit, nullptr, wideFromUtf16(frontend::texts::kValueEditDescription).c_str());
+      annotate(GetDlgItem(dialog, IDOK), nullptr,
+               wideFromUtf16(frontend::texts::kOkDescription).c_str());
+      annotate(GetDlgItem(dialog, IDCANCEL), nullptr,
+               wideFromUtf16(frontend::texts::kCancelDescription).c_str());
       return FALSE;  // the focus is set once the dialog is shown
     case WM_COMMAND:
       if (!p) return FALSE;
@@ -220,19 +221,21 @@ bool isModifiedEnterOrEsc(const MSG& message) {
 
 }  // namespace
 
-std::string valuePrompt(std::string_view caption, std::string_view prompt,
-                        std::string_view defaultText) {
-  if (applicationTerminating()) return std::string(defaultText);
+std::wstring valuePrompt(std::wstring_view caption, std::wstring_view prompt,
+                         std::wstring_view defaultText) {
+  if (applicationTerminating()) return std::wstring(defaultText);
   Prompt p;
-  p.caption = wideFromCp932(caption);
-  p.prompt = wideFromCp932(prompt);
-  p.defaultText = wideFromCp932(defaultText);
+  p.caption = caption;
+  p.prompt = prompt;
+  p.defaultText = defaultText;
 
   DialogTemplate dialog(DS_MODALFRAME | DS_3DLOOK | WS_POPUP | WS_CAPTION | WS_SYSMENU, p.caption);
   dialog.control(kStaticAtom, p.prompt, SS_LEFT, kLabelId);
   dialog.control(kEditAtom, L"", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, kEditId, WS_EX_CLIENTEDGE);
-  dialog.control(kButtonAtom, L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
-  dialog.control(kButtonAtom, L"キャンセル", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
+  dialog.control(kButtonAtom, wideFromUtf16(frontend::texts::kOkCaption),
+                 WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
+  dialog.control(kButtonAtom, wideFromUtf16(frontend::texts::kCancelCaption),
+                 WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
 
   const HWND previouslyActive = GetActiveWindow();
   const HWND owner = previouslyActive ? previouslyActive : applicationWindow();
@@ -275,7 +278,7 @@ std::string valuePrompt(std::string_view caption, std::string_view prompt,
   DestroyWindow(window);
   DeleteObject(p.font);
   if (quit) PostQuitMessage(static_cast<int>(quitCode));
-  return p.confirmed ? cp932FromWide(p.result) : std::string(defaultText);
+  return p.confirmed ? p.result : std::wstring(defaultText);
 }
 
 }  // namespace tavrix::win

@@ -14,8 +14,7 @@ inline constexpr std::size_t kMaxValueBytes = 255;
 // Shows the dialog centred on the screen over the active window and waits.
 // Returns the edit box's text, untrimmed, when the user confirms; defaultText
 // in every other case (Cancel, Esc, the close box, the program ending).
-// Texts are code page 932; a character it cannot represent comes back as "?".
-std::string valuePrompt(std::string_view caption, std::string_view prompt,
-                        std::string_view defaultText);
+std::wstring valuePrompt(std::wstring_view caption, std::wstring_view prompt,
+                         std::wstring_view defaultText);
 
 }  // namespace tavrix::win

@@ -32,7 +32,7 @@ class ScriptedRun final : public tavrix::RunSurroundings {
     if (asked_ > tavrix::kMaxValues + 1) return "-1e301";  // value 301 ends the series
     return std::to_string(asked_ * 1.37 - 150.0);
   }
-  void appendLine(std::string_view line) override { lines.emplace_back(line); }
+  void appendReport(const std::vector<std::string>& report) override { lines = report; }
 
   std::vector<std::string> lines;
 

@@ -15,7 +15,7 @@ void x87::resetToDefault() {
 }
 #endif
 
-void resetEnvironment() {
+void resetEnvironment() noexcept {
 #if TAVRIX_WORKING_X87
   x87::resetToDefault();
 #endif

@@ -8,6 +8,6 @@ namespace tavrix::working {
 // after every floating-point error. With the x87: the default control word
 // 0x133F and the status flags clear. The software format uses no hardware
 // floating-point state, so then it leaves everything as it is.
-void resetEnvironment();
+void resetEnvironment() noexcept;
 
 }  // namespace tavrix::working

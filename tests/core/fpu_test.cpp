@@ -88,7 +88,7 @@ class Answers : public tavrix::RunSurroundings {
   std::string valuePrompt(std::string_view, std::string_view, std::string_view) override {
     return next_ < answers_.size() ? answers_[next_++] : std::string();
   }
-  void appendLine(std::string_view) override {}
+  void appendReport(const std::vector<std::string>&) override {}
 
  private:
   std::vector<std::string> answers_;

@@ -45,7 +45,7 @@ class Answers : public tavrix::RunSurroundings {
   std::string valuePrompt(std::string_view, std::string_view, std::string_view) override {
     return next_ < answers_.size() ? answers_[next_++] : std::string();
   }
-  void appendLine(std::string_view line) override { log.emplace_back(line); }
+  void appendReport(const std::vector<std::string>& lines) override { log = lines; }
   std::vector<std::string> log;
 
  private:

@@ -26,7 +26,9 @@ class ScriptedRun : public tavrix::RunSurroundings {
     if (next_ < answers_.size()) return answers_[next_++];
     return std::string(defaultText);  // the script ran out: the user cancels
   }
-  void appendLine(std::string_view line) override { log.emplace_back(line); }
+  void appendReport(const std::vector<std::string>& lines) override {
+    log.insert(log.end(), lines.begin(), lines.end());
+  }
 
   std::vector<std::string> prompts;
   std::vector<std::string> log;

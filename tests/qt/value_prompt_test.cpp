@@ -25,9 +25,7 @@ using Answer = std::function<void(ValuePromptDialog&)>;
 QString prompt(const Answer& answer, const QString& defaultText = QStringLiteral("dflt")) {
   ModalDriver driver;
   driver.expectWindow<ValuePromptDialog>([&](ValuePromptDialog* dialog) { answer(*dialog); });
-  const std::string result =
-      tavrix::ui::valuePrompt("caption", "prompt", tavrix::ui::toCp932(defaultText));
-  return tavrix::ui::fromCp932(result);
+  return tavrix::ui::valuePrompt(QStringLiteral("caption"), QStringLiteral("prompt"), defaultText);
 }
 
 // Types the text key by key; QTest::keyClicks knows Latin-1 characters only.
@@ -220,7 +218,7 @@ class ValuePromptTest : public QObject {
       typeInto(d, QString(250, u'7'));
       typeInto(d, QStringLiteral("éééééé"));
       QTest::keyClick(d.edit(), Qt::Key_Return);
-    }) << QString(250, u'7') + QString(5, u'?');
+    }) << QString(250, u'7') + QString(5, u'é');
     QTest::newRow("a paste is cut to what fits") << Answer([](ValuePromptDialog& d) {
       typeInto(d, QString(250, u'7'));
       QGuiApplication::clipboard()->setText(QStringLiteral("abあいう"));

@@ -117,10 +117,12 @@ class WindowRunTest : public QObject, WindowFixture {
     QCOMPARE(boxes.value(0).text,
              QStringLiteral("'<b>x</b>' is not a valid floating point value."));
     QCOMPARE(boxes.value(0).format, Qt::PlainText);
-    const QString copied = QGuiApplication::clipboard()->text();
-    QVERIFY2(copied.contains(QStringLiteral("\nTavrix\n")), qPrintable(copied));
-    QVERIFY2(copied.contains(QStringLiteral("\n'<b>x</b>' is not a valid floating point value.\n")),
-             qPrintable(copied));
+    // As a Windows message box copies itself, and as the page's box does.
+    const QString rule = QStringLiteral("---------------------------\n");
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             rule + QStringLiteral("Tavrix\n") + rule +
+                 QStringLiteral("'<b>x</b>' is not a valid floating point value.\n") + rule +
+                 QStringLiteral("OK   \n") + rule);
   }
 
   // A word wider than the screen still shows whole: the box grows to the

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 
+#include <cfenv>
 #include <cstdint>
 #include <utility>
 
@@ -31,7 +32,9 @@ class ScriptedSurroundings final : public tavrix::RunSurroundings {
     if (asked >= answers_.size()) return std::string(defaultText);
     return tavrix::ui::toCp932(answers_[asked]);
   }
-  void appendLine(std::string_view line) override { lines_.append(tavrix::ui::fromCp932(line)); }
+  void appendReport(const std::vector<std::string>& lines) override {
+    for (const std::string& line : lines) lines_.append(tavrix::ui::fromCp932(line));
+  }
 
   qsizetype prompts() const { return prompts_; }
   const QStringList& lines() const { return lines_; }
@@ -91,6 +94,20 @@ QStringList manyValues(int count) {
 }
 
 const QString kBelowTheBound = QStringLiteral("-1e301");
+
+// Changes the rounding, and with the x87 the precision too, as code that runs
+// while a prompt is open (an input method, a style plugin) might: differently
+// for every answer.
+void changeTheRounding(qsizetype answer) {
+#if TAVRIX_WORKING_X87
+  // 24-bit precision, rounding to nearest, up, down and toward zero.
+  constexpr std::uint16_t kControlWords[] = {0x003F, 0x083F, 0x043F, 0x0C3F};
+  tavrix::working::x87::loadControlWord(kControlWords[answer % 4]);
+#else
+  constexpr int kModes[] = {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+  std::fesetround(kModes[answer % 3]);
+#endif
+}
 
 // The x87 control word and exception flags, where there is an x87; the
 // software format leaves them as they are, the x87 one restores them.
@@ -262,6 +279,34 @@ class WindowStressTest : public QObject, WindowFixture {
     QVERIFY(QStringView(text).left(userText.size()) == userText);
     QCOMPARE(text.mid(userText.size()), expectedTail);
     QVERIFY(form->Memo1->textCursor().atEnd());
+  }
+
+  // Whatever runs while a prompt is open, the report is the one the core
+  // gives in the program's environment.
+  void promptsThatChangeTheRoundingLeaveTheDigitsAlone() {
+    struct Restore {
+      ~Restore() {
+        tavrix::working::resetEnvironment();
+        std::fesetround(FE_TONEAREST);
+      }
+    } restore;
+    const QStringList answers{QStringLiteral("-1e300"), QStringLiteral("0.1"),
+                              QStringLiteral("0.7"),    QStringLiteral("12345.678"),
+                              QStringLiteral("-0.3"),   QStringLiteral("0.333333333333333"),
+                              QStringLiteral("2.9"),    kBelowTheBound};
+    tavrix::working::resetEnvironment();
+    const QStringList expected = coreReport(answers);
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+      driver->expectWindow<ValuePromptDialog>([i, text = answers[i]](ValuePromptDialog* dialog) {
+        changeTheRounding(i);
+        QTest::keyClicks(dialog->edit(), text);
+        QTest::keyClick(dialog->edit(), Qt::Key_Return);
+      });
+    }
+    clickGo();
+    QVERIFY(boxes.isEmpty());
+    QCOMPARE(log(), greeting() + asLogText(expected));
+    QCOMPARE(x87State().first, startControlWord);
   }
 
   // Fifty good runs, each followed by a failing one of a different kind. The

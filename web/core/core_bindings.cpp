@@ -11,13 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/run_entry.hpp"
+#include "frontend/utf16_utf8.hpp"
 #include "locale/user_separator.hpp"
 #include "stats/cp932_codec.hpp"
 #include "stats/error_description.hpp"
+#include "stats/error_texts.hpp"
 #include "stats/errors.hpp"
 #include "stats/number_text.hpp"
-#include "stats/statistics_run.hpp"
-#include "stats/working/environment.hpp"
 #include "web/core/result_writer.hpp"
 
 namespace {
@@ -28,29 +29,34 @@ struct AnswerWanted {
   std::string prompt;
 };
 
-class ReplaySurroundings final : public tavrix::RunSurroundings {
+class ReplayPort final : public tavrix::frontend::RunPort {
  public:
-  ReplaySurroundings(std::vector<std::string_view> answers, std::string_view separators,
-                     char reportSeparator)
+  ReplayPort(std::vector<std::string_view> answers, std::string_view separators,
+             char reportSeparator)
       : answers_(std::move(answers)), separators_(separators), reportSeparator_(reportSeparator) {}
 
-  std::string valuePrompt(std::string_view caption, std::string_view prompt,
-                          std::string_view defaultText) override {
+  std::u16string prompt(std::u16string_view caption, std::u16string_view prompt,
+                        std::u16string_view defaultText) override {
+    // The prompt goes to the page as its label shows it ("&" marks a
+    // shortcut, which the page does not underline).
     if (next_ == answers_.size())
-      throw AnswerWanted{tavrix::cp932::toUtf8(caption), tavrix::cp932::toUtf8(prompt)};
+      throw AnswerWanted{tavrix::frontend::utf8FromUtf16(caption),
+                         tavrix::frontend::utf8FromUtf16(tavrix::shownPrompt(prompt))};
     // Each answer is read with the separator in force when it was confirmed.
     tavrix::setDecimalSeparator(separators_[next_]);
     const std::string_view answer = answers_[next_++];
-    if (answer.empty()) return std::string(defaultText);  // a cancelled prompt
-    return tavrix::cp932::isAscii(answer) ? std::string(answer) : tavrix::cp932::fromUtf8(answer);
+    if (answer.empty()) return std::u16string(defaultText);  // a cancelled prompt
+    return tavrix::frontend::utf16FromUtf8(answer);
   }
 
   void seriesComplete() override { tavrix::setDecimalSeparator(reportSeparator_); }
 
   // The report in UTF-8, each line ended by LF (no line holds one).
-  void appendLine(std::string_view line) override {
-    report_ += tavrix::cp932::toUtf8(line);
-    report_ += '\n';
+  void appendReport(const std::vector<std::u16string>& lines) override {
+    for (const std::u16string& line : lines) {
+      report_ += tavrix::frontend::utf8FromUtf16(line);
+      report_ += '\n';
+    }
   }
 
   const std::string& report() const { return report_; }
@@ -83,13 +89,11 @@ EMSCRIPTEN_KEEPALIVE const char* tavrix_run(const char* answers, const std::int3
       texts.emplace_back(answers, static_cast<std::size_t>(lengths[i]));
       answers += lengths[i];
     }
-    ReplaySurroundings surroundings(std::move(texts),
-                                    std::string_view(separators, static_cast<std::size_t>(count)),
-                                    static_cast<char>(reportSeparator));
-    tavrix::working::resetEnvironment();
-    tavrix::runStatistics(surroundings);
+    ReplayPort port(std::move(texts), std::string_view(separators, static_cast<std::size_t>(count)),
+                    static_cast<char>(reportSeparator));
+    tavrix::frontend::runStatistics(port);
     gResult.field("report");
-    gResult.field(surroundings.report());
+    gResult.field(port.report());
   } catch (const AnswerWanted& wanted) {
     gResult.clear();
     gResult.field("prompt");
