@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "frontend/byte_limit.hpp"
 #include "ui/byte_limited_edit.hpp"
 #include "ui/cp932_text.hpp"
 #include "ui/form_button.hpp"
@@ -57,7 +58,7 @@ ValuePromptDialog::ValuePromptDialog(const QString& caption, const QString& prom
   setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
   if (caption.isEmpty()) setAccessibleName(shownPrompt(prompt));
 
-  edit_ = new ByteLimitedEdit(kMaxValueBytes);
+  edit_ = new ByteLimitedEdit(frontend::kMaxValueBytes);
   edit_->setText(defaultText);
   edit_->selectAll();
   const int width = mulDiv(kEditWidthInQuarters, averageLetterWidth(fontMetrics()), 4);
