@@ -12,12 +12,12 @@
 #include "stats/working/environment.hpp"
 #include "win/accessibility.hpp"
 #include "win/application_window.hpp"
+#include "win/cp932_text.hpp"
 #include "win/error_report.hpp"
 #include "win/japanese_font.hpp"
-#include "win/log_edit.hpp"
+#include "win/log_memo.hpp"
 #include "win/program_icon.hpp"
 #include "win/value_prompt.hpp"
-#include "win/wide_text.hpp"
 
 TForm1* Form1 = nullptr;
 
