@@ -1,7 +1,7 @@
 // The main window in the page: the log, GO and Close, the statistics run
 // through the core module, and the error box.
 import { decimalSeparator } from './decimal_separator.js';
-import { appendLines } from './log_memo.js';
+import { appendLines, showText } from './log_memo.js';
 import { MessageBox } from './message_box.js';
 import { keepUpToDate } from './updates.js';
 import { ValuePrompt } from './value_prompt.js';
@@ -57,7 +57,7 @@ async function goButtonClick() {
         answers.push(await valuePrompt.ask(result.caption, result.prompt, ''));
         separators.push(decimalSeparator());
       } else if (result.kind === 'report') {
-        appendLines(memo, result.lines);
+        appendLines(memo, result.lines, core);
         announceReport(result.lines);
         break;
       } else {
@@ -91,8 +91,9 @@ async function loadTheCore() {
 }
 
 async function start() {
-  memo.value = '';
-  appendLines(memo, [kGreeting]);
+  // The log cleared and the greeting appended: the greeting and a line
+  // break, written as such while the core that appends is still loading.
+  showText(memo, `${kGreeting}\n`);
   memo.focus();
   goButton.addEventListener('click', goButtonClick);
   closeButton.addEventListener('click', closeButtonClick);
