@@ -1,5 +1,6 @@
 #include "frontend/byte_limit.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "frontend/utf16_cp932.hpp"
@@ -59,24 +60,22 @@ std::size_t fittingUnits(std::u16string_view text, std::size_t room) {
 LimitedEdit limitEdit(std::u16string_view accepted, std::u16string_view edited,
                       std::size_t maxBytes) {
   const Change change = findChange(accepted, edited);
-  const std::size_t changeEnd = change.start + change.inserted;
-  if (cp932Length(edited) <= maxBytes) return {std::u16string(edited), changeEnd, false};
-
-  const std::u16string_view head = edited.substr(0, change.start);
-  const std::u16string_view inserted = edited.substr(change.start, change.inserted);
-  const std::u16string_view tail = edited.substr(changeEnd);
-  std::u16string rest(head);
-  rest += tail;
-  const std::size_t restBytes = cp932Length(rest);
-  const LimitedEdit refused{std::u16string(accepted), change.start, true};
-  if (restBytes > maxBytes) return refused;
-
-  const std::size_t taken = fittingUnits(inserted, maxBytes - restBytes);
-  if (taken == 0) return refused;
-  std::u16string text(head);
-  text += inserted.substr(0, taken);
-  text += tail;
-  return {std::move(text), change.start + taken, false};
+  std::size_t taken = change.inserted;  // all of it when the edit fits
+  if (cp932Length(edited) > maxBytes) {
+    // The change's bounds stand between characters, so the bytes of the
+    // text around it add up.
+    const std::size_t restBytes = cp932Length(edited.substr(0, change.start)) +
+                                  cp932Length(edited.substr(change.start + change.inserted));
+    taken = restBytes > maxBytes
+                ? 0
+                : fittingUnits(edited.substr(change.start, change.inserted), maxBytes - restBytes);
+    if (taken == 0) return {std::u16string(accepted), change.start, true};
+  }
+  const std::u16string_view kept = edited.substr(0, change.start + taken);
+  const std::u16string_view tail = edited.substr(change.start + change.inserted);
+  std::u16string text(kept.size() + tail.size(), u'\0');
+  std::copy(tail.begin(), tail.end(), std::copy(kept.begin(), kept.end(), text.begin()));
+  return {std::move(text), kept.size(), false};
 }
 
 }  // namespace tavrix::frontend
