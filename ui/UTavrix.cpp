@@ -15,7 +15,7 @@
 #include "ui/handler_guard.hpp"
 #include "ui/japanese_font.hpp"
 #include "ui/layout_scaling.hpp"
-#include "ui/utf16_text.hpp"
+#include "ui/utf16_view.hpp"
 #include "ui/value_prompt.hpp"
 
 TForm1* Form1 = nullptr;

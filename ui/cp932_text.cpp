@@ -1,19 +1,20 @@
 #include "ui/cp932_text.hpp"
 
-#include "stats/cp932_codec.hpp"
+#include "frontend/utf16_cp932.hpp"
+#include "ui/utf16_view.hpp"
 
 namespace tavrix::ui {
 
 QString fromCp932(std::string_view text) {
-  return QString::fromStdString(cp932::toUtf8(text));
+  return fromUtf16(frontend::utf16FromCp932(text));
 }
 
 std::string toCp932(const QString& text) {
-  return cp932::fromUtf8(text.toStdString());
+  return frontend::cp932FromUtf16(utf16View(text));
 }
 
 std::size_t cp932Length(const QString& text) {
-  return toCp932(text).size();
+  return frontend::cp932Length(utf16View(text));
 }
 
 }  // namespace tavrix::ui

@@ -7,9 +7,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <string_view>
+#include <vector>
+
+#include "frontend/log_append.hpp"
 #include "frontend/program_texts.hpp"
 #include "ui/edit_menu.hpp"
-#include "ui/utf16_text.hpp"
+#include "ui/utf16_view.hpp"
 
 namespace tavrix::ui {
 
@@ -65,17 +69,13 @@ void LogMemo::appendLine(const QString& line) {
 }
 
 void LogMemo::appendLines(const QStringList& lines) {
-  // The log ends with a line break exactly when its last block is empty.
-  bool endsWithBreak = document()->lastBlock().length() == 1;
-  QString inserted;
-  for (const QString& line : lines) {
-    if (endsWithBreak) {
-      inserted += line + QLatin1Char('\n');
-    } else {
-      inserted += QLatin1Char('\n') + line;
-      endsWithBreak = line.isEmpty();
-    }
-  }
+  std::vector<std::u16string_view> views;
+  views.reserve(static_cast<std::size_t>(lines.size()));
+  for (const QString& line : lines) views.push_back(utf16View(line));
+  // The log's lines are the document's blocks, so its last line is the last
+  // block; each "\n" inserted starts a new block.
+  const QString lastLine = document()->lastBlock().text();
+  const QString inserted = fromUtf16(frontend::appendedLogText(utf16View(lastLine), views, u"\n"));
 
   QTextCursor end(document());
   end.movePosition(QTextCursor::End);

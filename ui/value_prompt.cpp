@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "frontend/byte_limit.hpp"
 #include "frontend/form_description.hpp"
 #include "frontend/program_texts.hpp"
 #include "stats/error_texts.hpp"
@@ -16,7 +17,7 @@
 #include "ui/japanese_font.hpp"
 #include "ui/layout_scaling.hpp"
 #include "ui/owner_window.hpp"
-#include "ui/utf16_text.hpp"
+#include "ui/utf16_view.hpp"
 
 namespace tavrix::ui {
 namespace {
@@ -46,7 +47,7 @@ ValuePromptDialog::ValuePromptDialog(const QString& caption, const QString& prom
   setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
   if (caption.isEmpty()) setAccessibleName(shownPrompt(prompt));
 
-  edit_ = new ByteLimitedEdit(kMaxValueBytes);
+  edit_ = new ByteLimitedEdit(frontend::kMaxValueBytes);
   edit_->setText(defaultText);
   edit_->selectAll();
   const int width = mulDiv(frontend::kPromptEditWidth, averageLetterWidth(fontMetrics()), 4);

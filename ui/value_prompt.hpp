@@ -11,9 +11,6 @@ namespace tavrix::ui {
 class ByteLimitedEdit;
 class FormButton;
 
-// The most code page 932 bytes the edit box holds.
-inline constexpr std::size_t kMaxValueBytes = 255;
-
 class ValuePromptDialog : public QDialog {
   Q_OBJECT
 

@@ -1,7 +1,7 @@
 // The main window in the page: the log, GO and Close, the statistics run
 // through the core module, and the error box.
 import { followDecimalSeparator } from './decimal_separator.js';
-import { appendLines } from './log_memo.js';
+import { appendLines, showText } from './log_memo.js';
 import { MessageBox } from './message_box.js';
 import { errorTexts, programTexts } from './texts.js';
 import { keepUpToDate } from './updates.js';
@@ -53,7 +53,7 @@ async function goButtonClick() {
     const ask = (caption, prompt) => valuePrompt.ask(caption, prompt, '');
     const result = await core.answerRun(ask, decimalSeparator);
     if (result.kind === 'report') {
-      appendLines(memo, result.lines);
+      appendLines(memo, result.lines, core);
       announceReport(result.lines);
     } else {
       // The error's class, for tests that compare it with the batch driver's.
@@ -84,8 +84,9 @@ async function loadTheCore() {
 }
 
 async function start() {
-  memo.value = '';
-  appendLines(memo, [programTexts.greeting]);
+  // The log cleared and the greeting appended: the greeting and a line
+  // break, written as such while the core that appends is still loading.
+  showText(memo, `${programTexts.greeting}\n`);
   memo.focus();
   goButton.addEventListener('click', goButtonClick);
   closeButton.addEventListener('click', closeButtonClick);

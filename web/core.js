@@ -1,31 +1,42 @@
 // The page's interface to the core (tavrix-core.wasm through its loader
 // tavrix-core.js): a statistics run replayed with the answers given so far,
-// the user's decimal separator and the code page 932 byte count of a text.
+// the user's decimal separator, the value prompt's byte limit and the log's
+// append rule.
 import createTavrixCore from './tavrix-core.js';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 const ascii = /^[\x00-\x7f]*$/;
 
-// Bytes a character takes in UTF-8 as TextEncoder writes it (a lone
-// surrogate becomes U+FFFD, three bytes).
-function utf8Length(codePoint) {
-  if (codePoint < 0x80) return 1;
-  if (codePoint < 0x800) return 2;
-  if (codePoint < 0x10000) return 3;
-  return 4;
-}
+// String.fromCharCode takes the units as arguments: a long text goes in
+// pieces that stay well within the engines' limit on arguments.
+const kUnitsAtOnce = 8192;
 
 class Core {
   constructor(module) {
     this.module = module;
   }
 
-  // Copies bytes into the module's memory; the caller frees the pointer.
-  copyIn(bytes) {
-    const pointer = this.module._malloc(Math.max(bytes.length, 1));
+  // A UTF-16 text into the module's memory at pointer, unit by unit (a lone
+  // surrogate stays as it is).
+  writeUtf16(text, pointer) {
+    const heap = this.module.HEAPU16;
+    const at = pointer >> 1;
+    for (let i = 0; i < text.length; ++i) heap[at + i] = text.charCodeAt(i);
+  }
+
+  readUtf16(pointer, length) {
+    const units = this.module.HEAPU16.subarray(pointer >> 1, (pointer >> 1) + length);
+    let text = '';
+    for (let at = 0; at < length; at += kUnitsAtOnce)
+      text += String.fromCharCode.apply(null, units.subarray(at, at + kUnitsAtOnce));
+    return text;
+  }
+
+  // Memory for a call: 4-byte numbers first, then UTF-16 units.
+  allocate(numbers, units) {
+    const pointer = this.module._malloc(Math.max(4 * numbers + 2 * units, 4));
     if (!pointer) throw new Error('The core is out of memory');
-    this.module.HEAPU8.set(bytes, pointer);
     return pointer;
   }
 
@@ -112,36 +123,53 @@ class Core {
     return String.fromCharCode(this.module._tavrix_user_decimal_separator());
   }
 
-  // Bytes of text in code page 932 (a character outside it counts as "?").
-  cp932Length(text) {
-    const bytes = encoder.encode(text);
-    const pointer = this.copyIn(bytes);
+  // The value prompt's byte limit on a change of its edit box's text from
+  // accepted to edited: the text the box holds from now on, where the caret
+  // goes when that is not the edited text, and whether the change was
+  // refused (the accepted text then stays).
+  limitEdit(accepted, edited) {
+    const m = this.module;
+    const room = Math.max(accepted.length, edited.length);
+    const pointer = this.allocate(3, accepted.length + edited.length + room);
     try {
-      return this.module._tavrix_cp932_length(pointer, bytes.length);
+      const acceptedAt = pointer + 12;
+      const editedAt = acceptedAt + 2 * accepted.length;
+      const textAt = editedAt + 2 * edited.length;
+      this.writeUtf16(accepted, acceptedAt);
+      this.writeUtf16(edited, editedAt);
+      m._tavrix_limit_edit(acceptedAt, accepted.length, editedAt, edited.length, textAt, pointer);
+      const [length, caret, refused] = m.HEAP32.subarray(pointer >> 2, (pointer >> 2) + 3);
+      return {text: this.readUtf16(textAt, length), caret, refused: refused !== 0};
     } finally {
-      this.module._free(pointer);
+      m._free(pointer);
     }
   }
 
-  // The longest start of text, cut between characters, whose code page 932
-  // form fits in limit bytes.
-  fitCp932(text, limit) {
-    const bytes = encoder.encode(text);
-    const pointer = this.copyIn(bytes);
-    let fitting;
+  // The log's text after appending lines at its end under the log's rule,
+  // with the text area's line break, LF.
+  appendToLog(logText, lines) {
+    const m = this.module;
+    // The rule looks at the log's last character only.
+    const logEnd = logText.slice(-1);
+    const lineUnits = lines.reduce((sum, line) => sum + line.length, 0);
+    const insertedRoom = lineUnits + lines.length;
+    const pointer = this.allocate(lines.length, logEnd.length + lineUnits + insertedRoom);
     try {
-      fitting = this.module._tavrix_fit_cp932(pointer, bytes.length, limit);
+      const endAt = pointer + 4 * lines.length;
+      let at = endAt + 2 * logEnd.length;
+      const linesAt = at;
+      this.writeUtf16(logEnd, endAt);
+      lines.forEach((line, i) => {
+        m.HEAP32[(pointer >> 2) + i] = line.length;
+        this.writeUtf16(line, at);
+        at += 2 * line.length;
+      });
+      const length =
+          m._tavrix_append_text(endAt, logEnd.length, linesAt, pointer, lines.length, at);
+      return logText + this.readUtf16(at, length);
     } finally {
-      this.module._free(pointer);
+      m._free(pointer);
     }
-    // The same cut in UTF-16 units: walk the characters' UTF-8 lengths.
-    let units = 0;
-    for (const character of text) {
-      fitting -= utf8Length(character.codePointAt(0));
-      if (fitting < 0) break;
-      units += character.length;
-    }
-    return text.slice(0, units);
   }
 }
 

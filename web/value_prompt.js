@@ -1,27 +1,20 @@
 // The value prompt: a modal dialog with a caption, a prompt, a text field and
 // the buttons OK and キャンセル. It gives the field's text when confirmed and
 // the default text otherwise.
-import { kMaxValueBytes, limitedChange } from './byte_limit.js';
+import { ByteLimitedEdit } from './byte_limited_edit.js';
 import { cycleFocus, hasShiftCtrlOrAlt, isComposing, keepFocusOnControls } from './keys.js';
 
 export class ValuePrompt {
   constructor(dialog, core) {
     this.dialog = dialog;
-    this.core = core;
     this.caption = dialog.querySelector('.caption');
     this.label = dialog.querySelector('.prompt-label');
     this.edit = dialog.querySelector('.prompt-edit');
     this.okButton = dialog.querySelector('.dialog-buttons [data-action="confirm"]');
     this.cancelButton = dialog.querySelector('.dialog-buttons [data-action="cancel"]');
-    this.accepted = '';
+    this.limitedEdit = new ByteLimitedEdit(this.edit, core);
     this.finish = null;
 
-    // The limit is kept on every change; during an input method's
-    // composition the text is the method's until the composition ends.
-    this.edit.addEventListener('input', (event) => {
-      if (!event.isComposing) this.keepLimit();
-    });
-    this.edit.addEventListener('compositionend', () => this.keepLimit());
     dialog.addEventListener('keydown', (event) => this.onKeyDown(event));
     keepFocusOnControls(dialog);
     dialog.addEventListener('click', (event) => {
@@ -47,8 +40,7 @@ export class ValuePrompt {
     this.caption.textContent = caption;
     this.dialog.setAttribute('aria-label', caption === '' ? prompt : caption);
     this.label.textContent = prompt;
-    this.edit.value = defaultText;
-    this.accepted = defaultText;
+    this.limitedEdit.setText(defaultText);
     return new Promise((resolve) => {
       this.finish = (confirmed) => resolve(confirmed ? this.edit.value : defaultText);
       this.dialog.showModal();
@@ -63,15 +55,6 @@ export class ValuePrompt {
     this.finish = null;
     this.dialog.close();
     finish(confirmed);
-  }
-
-  keepLimit() {
-    const { text, caret } = limitedChange(this.accepted, this.edit.value, kMaxValueBytes, this.core);
-    if (text !== this.edit.value) {
-      this.edit.value = text;
-      this.edit.setSelectionRange(caret, caret);
-    }
-    this.accepted = text;
   }
 
   onKeyDown(event) {

@@ -12,11 +12,12 @@
 #include "frontend/run_entry.hpp"
 #include "win/accessibility.hpp"
 #include "win/application_window.hpp"
+#include "win/cp932_text.hpp"
 #include "win/error_report.hpp"
 #include "win/japanese_font.hpp"
-#include "win/log_edit.hpp"
+#include "win/log_memo.hpp"
 #include "win/program_icon.hpp"
-#include "win/utf16_wide.hpp"
+#include "win/utf16_view.hpp"
 #include "win/value_prompt.hpp"
 
 TForm1* Form1 = nullptr;

@@ -4,8 +4,8 @@
 
 #include "frontend/application_title.hpp"
 #include "locale/user_separator.hpp"
+#include "win/cp932_text.hpp"
 #include "win/program_icon.hpp"
-#include "win/wide_text.hpp"
 
 namespace tavrix::win {
 namespace {

@@ -8,8 +8,8 @@
 #include "stats/error_texts.hpp"
 #include "stats/errors.hpp"
 #include "win/application_window.hpp"
+#include "win/cp932_text.hpp"
 #include "win/thread_windows.hpp"
-#include "win/wide_text.hpp"
 
 namespace tavrix::win {
 namespace {

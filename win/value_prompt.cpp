@@ -12,10 +12,11 @@
 #include "frontend/program_texts.hpp"
 #include "win/accessibility.hpp"
 #include "win/application_window.hpp"
-#include "win/byte_limit.hpp"
+#include "win/byte_limited_edit.hpp"
+#include "win/cp932_text.hpp"
 #include "win/japanese_font.hpp"
 #include "win/thread_windows.hpp"
-#include "win/utf16_wide.hpp"
+#include "win/utf16_view.hpp"
 
 namespace tavrix::win {
 namespace {
@@ -145,21 +146,6 @@ void layOut(Prompt& p) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Keeps the edit box within the byte limit after every change, whether
-// typed, pasted or put in by an input method.
-void limitEdit(Prompt& p) {
-  const int length = GetWindowTextLengthW(p.edit);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  GetWindowTextW(p.edit, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(length));
-  const FittedText fitted = fitToLimit(p.accepted, text, kMaxValueBytes);
-  p.accepted = fitted.text;
-  if (fitted.text == text) return;
-  SetWindowTextW(p.edit, fitted.text.c_str());  // changes again, within the limit
-  const auto caret = static_cast<WPARAM>(fitted.caret);
-  SendMessageW(p.edit, EM_SETSEL, caret, static_cast<LPARAM>(caret));
-}
-
 void finish(Prompt& p, bool confirmed) {
   p.confirmed = confirmed;
   if (confirmed) p.result = p.accepted;
@@ -193,7 +179,7 @@ INT_PTR CALLBACK promptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
           finish(*p, false);
           return TRUE;
         case kEditId:
-          if (HIWORD(wParam) == EN_CHANGE) limitEdit(*p);
+          if (HIWORD(wParam) == EN_CHANGE) keepByteLimit(p->edit, p->accepted);
           return TRUE;
         default:
           return FALSE;

@@ -2,14 +2,10 @@
 // a fresh dialog and destroys it before returning.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tavrix::win {
-
-// The most code page 932 bytes the edit box holds.
-inline constexpr std::size_t kMaxValueBytes = 255;
 
 // Shows the dialog centred on the screen over the active window and waits.
 // Returns the edit box's text, untrimmed, when the user confirms; defaultText

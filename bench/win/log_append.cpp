@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "win/log_edit.hpp"
+#include "win/log_memo.hpp"
 
 namespace {
 
@@ -50,7 +50,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   std::wstring big;
   for (int i = 0; i < kLogLines; ++i) big += L"          " + std::to_wstring(i) + L"\r\n";
   const std::vector<std::wstring> lines = reportLines();
-  const std::wstring text = tavrix::win::appendedText(true, lines);
+  // What the append inserts into a log that ends with a line break.
+  std::wstring text;
+  for (const std::wstring& line : lines) text += line + L"\r\n";
 
   std::vector<double> appended, oneEdit;
   for (int round = 0; round < rounds; ++round) {

@@ -1,9 +1,11 @@
-// The page's entry points into the core: plain C functions over UTF-8 texts
-// in the module's memory (web/core.js wraps them). A run is replayed from its
-// start with the answers given so far; it either asks for the next one,
-// reports, or ends with an error.
+// The page's entry points into the core: plain C functions over texts in the
+// module's memory (web/core.js wraps them). A run, over UTF-8 texts, is
+// replayed from its start with the answers given so far; it either asks for
+// the next one, reports, or ends with an error. The value prompt's byte
+// limit and the log's append rule work on UTF-16, the page's own text.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -11,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/byte_limit.hpp"
+#include "frontend/log_append.hpp"
 #include "frontend/run_entry.hpp"
 #include "frontend/utf16_utf8.hpp"
 #include "locale/user_separator.hpp"
@@ -71,6 +75,10 @@ class ReplayPort final : public tavrix::frontend::RunPort {
 
 tavrix::web::ResultWriter gResult;
 
+std::u16string_view utf16(const char16_t* text, std::int32_t length) {
+  return {text, static_cast<std::size_t>(length)};
+}
+
 }  // namespace
 
 extern "C" {
@@ -124,29 +132,41 @@ EMSCRIPTEN_KEEPALIVE std::int32_t tavrix_user_decimal_separator() {
   return tavrix::userLocaleDecimalSeparator();
 }
 
-// Bytes of a UTF-8 text in code page 932 (a character the code page lacks
-// counts as its "?").
-EMSCRIPTEN_KEEPALIVE std::int32_t tavrix_cp932_length(const char* utf8, std::int32_t length) {
-  return static_cast<std::int32_t>(
-      tavrix::cp932::fromUtf8(std::string_view(utf8, static_cast<std::size_t>(length))).size());
+// The value prompt's byte limit on a change of its edit box from the
+// accepted text to the edited one (UTF-16, lengths in units). Writes the
+// box's text from now on to text, which has room for the longer of the two,
+// and its length, where the caret goes and whether the change was refused
+// to result[0], [1] and [2].
+EMSCRIPTEN_KEEPALIVE void tavrix_limit_edit(const char16_t* accepted, std::int32_t acceptedLength,
+                                            const char16_t* edited, std::int32_t editedLength,
+                                            char16_t* text, std::int32_t* result) {
+  const tavrix::frontend::LimitedEdit limited =
+      tavrix::frontend::limitEdit(utf16(accepted, acceptedLength), utf16(edited, editedLength));
+  std::copy(limited.text.begin(), limited.text.end(), text);
+  result[0] = static_cast<std::int32_t>(limited.text.size());
+  result[1] = static_cast<std::int32_t>(limited.caret);
+  result[2] = limited.refused;
 }
 
-// UTF-8 bytes of the longest start of a text, cut between characters, whose
-// code page 932 form takes at most limit bytes.
-EMSCRIPTEN_KEEPALIVE std::int32_t tavrix_fit_cp932(const char* utf8, std::int32_t length,
-                                                   std::int32_t limit) {
-  const std::string_view text(utf8, static_cast<std::size_t>(length));
-  std::size_t end = 0;
-  std::int32_t used = 0;
-  while (end < text.size()) {
-    // The next character: a lead byte and its continuation bytes.
-    std::size_t next = end + 1;
-    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
-    used += static_cast<std::int32_t>(tavrix::cp932::fromUtf8(text.substr(end, next - end)).size());
-    if (used > limit) break;
-    end = next;
+// The text that appending lines inserts at the end of the page's log, a
+// text area, whose line break is LF. logEnd is the log's text or only its
+// last character; lines holds count UTF-16 texts one after another, their
+// lengths in lengths. Writes the text to inserted, which has room for the
+// lines and a line break each, and returns its length.
+EMSCRIPTEN_KEEPALIVE std::int32_t tavrix_append_text(const char16_t* logEnd,
+                                                     std::int32_t logEndLength,
+                                                     const char16_t* lines,
+                                                     const std::int32_t* lengths,
+                                                     std::int32_t count, char16_t* inserted) {
+  std::vector<std::u16string_view> views(static_cast<std::size_t>(count));
+  for (std::u16string_view& view : views) {
+    view = utf16(lines, *lengths);
+    lines += *lengths++;
   }
-  return static_cast<std::int32_t>(end);
+  const std::u16string text =
+      tavrix::frontend::appendedLogText(utf16(logEnd, logEndLength), views, u"\n");
+  std::copy(text.begin(), text.end(), inserted);
+  return static_cast<std::int32_t>(text.size());
 }
 
 }  // extern "C"

@@ -1,6 +1,6 @@
 // core.js under node: runs replayed answer by answer, cancelling, a change of
-// the decimal separator during a run, the user's decimal separator and the
-// code page 932 byte limit.
+// the decimal separator during a run, the user's decimal separator, the
+// value prompt's byte limit and the log's append rule.
 //   TAVRIX_CORE_MODULE=build-wasm/web/core-module node --test tests/web/core/core.test.mjs
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -115,24 +115,42 @@ describe("the user's decimal separator", () => {
   });
 });
 
-describe('code page 932 bytes', () => {
-  test('counts one byte for ASCII, two for a double-byte character, one "?" otherwise', () => {
+// The rules themselves are tested in C++ (tests/frontend); here, that texts
+// cross into the module's memory and back unit for unit.
+describe('the value prompt\'s byte limit', () => {
+  test('keeps, cuts or refuses a change, with the caret after what was kept', () => {
     const cases = [
-      ['', 0], ['abc', 3], ['デ－タ', 6], ['ｱ', 1], ['é', 1], ['😀', 1], ['a😀デ', 4],
+      ['12', '123', {text: '123', caret: 3, refused: false}],
+      ['7'.repeat(250), '7'.repeat(100) + 'abあいう' + '7'.repeat(150),
+       {text: '7'.repeat(100) + 'abあ' + '7'.repeat(150), caret: 103, refused: false}],
+      ['7'.repeat(254), '7'.repeat(254) + 'あ', {text: '7'.repeat(254), caret: 254, refused: true}],
+      // One "?" byte each; neither the pair nor the lone surrogate is split
+      // or replaced on the way.
+      ['7'.repeat(253), '7'.repeat(253) + '😀\ud800😀', {
+        text: '7'.repeat(253) + '😀\ud800', caret: 256, refused: false}],
+      // A paste far beyond the limit.
+      ['', 'x'.repeat(100000), {text: 'x'.repeat(255), caret: 255, refused: false}],
     ];
-    for (const [text, bytes] of cases) assert.equal(core.cp932Length(text), bytes, text);
+    for (const [accepted, edited, expected] of cases)
+      assert.deepEqual(core.limitEdit(accepted, edited), expected, edited.slice(0, 20));
+  });
+});
+
+describe('the log\'s append rule', () => {
+  test('appends lines after a line break of their own or ends the open line first', () => {
+    const cases = [
+      ['', ['S'], 'S\n'],
+      ['greeting\n', ['', 'S', ''], 'greeting\n\nS\n\n'],
+      ['greeting\nabc', ['', 'S'], 'greeting\nabc\nS\n'],
+      ['abc', ['S', '😀'], 'abc\nS\n😀'],
+      ['abc', [], 'abc'],
+    ];
+    for (const [log, lines, expected] of cases)
+      assert.equal(core.appendToLog(log, lines), expected, JSON.stringify([log, lines]));
   });
 
-  test('cuts a text at whole characters to fit a limit', () => {
-    const cases = [
-      ['abcデ', 5, 'abcデ'], ['abcデ', 4, 'abc'], ['デタ', 3, 'デ'], ['😀😀x', 1, '😀'],
-      ['a😀', 1, 'a'], ['abc', 0, ''], ['デ'.repeat(128), 255, 'デ'.repeat(127)],
-      ['x'.repeat(300), 255, 'x'.repeat(255)],
-    ];
-    for (const [text, limit, fitted] of cases) {
-      const result = core.fitCp932(text, limit);
-      assert.equal(result, fitted, `${text} in ${limit}`);
-      assert.ok(core.cp932Length(result) <= limit);
-    }
+  test('appends a report longer than the module reads at once', () => {
+    const lines = Array.from({length: 3000}, (_, i) => `          ${i}`);
+    assert.equal(core.appendToLog('', lines), lines.map((line) => `${line}\n`).join(''));
   });
 });

@@ -12,9 +12,8 @@ namespace tavrix::win {
 // Enter makes a new line, no length limit.
 HWND createLogEdit(HWND parent, int id);
 
-// Appends the lines at the end of the log in one edit: each line goes after
-// a line break of its own when the log ends with one (or is empty), and
-// otherwise after a CR LF that ends the last line. The selection becomes the
+// Appends the lines at the end of the log in one edit, under the log's
+// append rule, with CR LF as the line break. The selection becomes the
 // end of the log, the box scrolls there, and the edit cannot be undone. The
 // focus does not move. When the box cannot hold them all, the log is left as
 // it was and EOutOfMemory is thrown.
@@ -23,9 +22,5 @@ void appendLogLines(HWND log, const std::vector<std::wstring>& lines);
 // The log's parent passes on the log's notifications (EN_ERRSPACE and
 // EN_MAXTEXT tell of a refused append).
 void noteLogNotification(WORD code);
-
-// The text that appendLogLines inserts into a log that does (or does not)
-// end with a line break.
-std::wstring appendedText(bool endsWithBreak, const std::vector<std::wstring>& lines);
 
 }  // namespace tavrix::win

@@ -1,6 +1,11 @@
-#include "win/log_edit.hpp"
+#include "win/log_memo.hpp"
 
+#include <algorithm>
+#include <string_view>
+
+#include "frontend/log_append.hpp"
 #include "stats/errors.hpp"
+#include "win/utf16_view.hpp"
 
 namespace tavrix::win {
 namespace {
@@ -8,6 +13,22 @@ namespace {
 // Whether the box said, during the append under way, that it cannot take
 // all of it.
 bool gRefused = false;
+
+// The text of the box's last row. With word wrap on, a wrapped row always
+// holds characters, so the last row is an end of the log's last line that is
+// empty exactly when that line is.
+std::wstring lastRow(HWND log) {
+  const LRESULT lastRowIndex = SendMessageW(log, EM_GETLINECOUNT, 0, 0) - 1;
+  const LRESULT rowStart = SendMessageW(log, EM_LINEINDEX, lastRowIndex, 0);
+  const auto length = static_cast<std::size_t>(SendMessageW(log, EM_LINELENGTH, rowStart, 0));
+  // EM_GETLINE reads the buffer's size from its first unit.
+  std::wstring row(std::max<std::size_t>(length, 1), L'\0');
+  row[0] = static_cast<wchar_t>(row.size());
+  const auto copied = static_cast<std::size_t>(SendMessageW(
+      log, EM_GETLINE, static_cast<WPARAM>(lastRowIndex), reinterpret_cast<LPARAM>(row.data())));
+  row.resize(std::min(copied, length));
+  return row;
+}
 
 }  // namespace
 
@@ -26,28 +47,12 @@ HWND createLogEdit(HWND parent, int id) {
   return log;
 }
 
-std::wstring appendedText(bool endsWithBreak, const std::vector<std::wstring>& lines) {
-  std::wstring inserted;
-  for (const std::wstring& line : lines) {
-    if (endsWithBreak) {
-      inserted += line;
-      inserted += L"\r\n";
-    } else {
-      inserted += L"\r\n";
-      inserted += line;
-      endsWithBreak = line.empty();
-    }
-  }
-  return inserted;
-}
-
 void appendLogLines(HWND log, const std::vector<std::wstring>& lines) {
-  // With word wrap on, the box's last line is empty exactly when the text is
-  // empty or ends with a line break: a wrapped line always holds characters.
-  const LRESULT lastLine = SendMessageW(log, EM_GETLINECOUNT, 0, 0) - 1;
-  const LRESULT lastLineStart = SendMessageW(log, EM_LINEINDEX, lastLine, 0);
-  const bool endsWithBreak = SendMessageW(log, EM_LINELENGTH, lastLineStart, 0) == 0;
-  const std::wstring inserted = appendedText(endsWithBreak, lines);
+  std::vector<std::u16string_view> views;
+  views.reserve(lines.size());
+  for (const std::wstring& line : lines) views.push_back(utf16View(line));
+  const std::wstring inserted(
+      wideView(frontend::appendedLogText(utf16View(lastRow(log)), views, u"\r\n")));
 
   const LRESULT end = GetWindowTextLengthW(log);
   SendMessageW(log, EM_SETSEL, end, end);
