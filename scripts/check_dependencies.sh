@@ -23,7 +23,7 @@ cd "$root"
 declare -A may_use=(
   [stats]=""
   [locale]="stats"
-  [frontend]="stats locale"
+  [frontend]="stats"
   [batch]="frontend stats locale"
   [ui]="frontend stats locale assets"
   [app]="ui frontend stats locale assets"
