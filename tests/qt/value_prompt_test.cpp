@@ -226,6 +226,16 @@ class ValuePromptTest : public QObject {
       d.edit()->paste();
       QTest::keyClick(d.edit(), Qt::Key_Return);
     }) << QString(100, u'7') + QStringLiteral("abあ") + QString(150, u'7');
+    QTest::newRow("the caret stands after what was kept of a paste")
+        << Answer([](ValuePromptDialog& d) {
+             typeInto(d, QString(250, u'7'));
+             QGuiApplication::clipboard()->setText(QStringLiteral("abあいう"));
+             d.edit()->setCursorPosition(100);
+             d.edit()->paste();
+             QTest::keyClick(d.edit(), Qt::Key_Backspace);
+             QTest::keyClick(d.edit(), Qt::Key_Return);
+           })
+        << QString(100, u'7') + QStringLiteral("ab") + QString(150, u'7');
     QTest::newRow("a paste over a selection") << Answer([](ValuePromptDialog& d) {
       typeInto(d, QString(255, u'7'));
       QGuiApplication::clipboard()->setText(QString(10, u'い'));
@@ -233,6 +243,14 @@ class ValuePromptTest : public QObject {
       d.edit()->paste();
       QTest::keyClick(d.edit(), Qt::Key_Return);
     }) << QString(2, u'い') + QString(250, u'7');
+    QTest::newRow("a character beyond the basic plane counts one byte")
+        << Answer([](ValuePromptDialog& d) {
+             typeInto(d, QString(254, u'7'));
+             QGuiApplication::clipboard()->setText(QStringLiteral("😀😀"));
+             d.edit()->paste();
+             QTest::keyClick(d.edit(), Qt::Key_Return);
+           })
+        << QString(254, u'7') + u'?';
   }
   void editBoxHoldsAtMost255Bytes() {
     QFETCH(Answer, answer);

@@ -131,6 +131,16 @@ describe('the field holds at most 255 bytes of code page 932', () => {
       value: '7'.repeat(100) + 'abあ' + '7'.repeat(150),
     },
     {
+      name: 'the caret stands after what was kept of a paste',
+      act: async () => {
+        await page.keyboard.type('7'.repeat(250));
+        await insertAt([100, 100]);
+        await page.keyboard.sendCharacter('abあいう');
+        await page.keyboard.press('Backspace');
+      },
+      value: '7'.repeat(100) + 'ab' + '7'.repeat(150),
+    },
+    {
       name: 'a paste over a selection',
       act: async () => {
         await page.keyboard.type('7'.repeat(255));

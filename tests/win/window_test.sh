@@ -356,12 +356,27 @@ run_with_answers
 await_prompt ''
 xdotool key ctrl+v 1 2 Return
 check_box Tavrix "$(batch_error "$(printf 'ア%.0s' $(seq 1 127))1")" "a paste is cut to 255 bytes"
+# Pasted between two characters and cut, the caret stands after what was
+# kept: Backspace takes the last ア kept, not the 2 after it.
+run_with_answers
+await_prompt ''
+xdotool key 1 2 Left ctrl+v BackSpace Return
+check_box Tavrix "$(batch_error "1$(printf 'ア%.0s' $(seq 1 125))2")" \
+  "the caret after what was kept of a paste"
 set_clipboard "$(printf '😀%.0s' $(seq 1 300))"
 run_with_answers
 await_prompt ''
 xdotool key 1 ctrl+v Return
 check_box Tavrix "$(batch_error "1$(printf '😀%.0s' $(seq 1 254))")" \
   "a character outside the BMP is one byte"
+# 200 of them fit whole, one byte each. (Above, had each counted two, the
+# 127 kept would read as the same 254 "?" in the error box.)
+set_clipboard "$(printf '😀%.0s' $(seq 1 200))"
+run_with_answers
+await_prompt ''
+xdotool key 1 ctrl+v Return
+check_box Tavrix "$(batch_error "1$(printf '😀%.0s' $(seq 1 200))")" \
+  "200 characters outside the BMP fit"
 
 # A log that can hold no more: a report that fills it to the character goes
 # in; one that would overflow it is taken out whole and ends the run with
