@@ -250,7 +250,9 @@ class ValuePromptTest : public QObject {
              d.edit()->paste();
              QTest::keyClick(d.edit(), Qt::Key_Return);
            })
-        << QString(254, u'7') + u'?';
+        // One of them fits; the prompt gives the text as typed, and the run
+        // turns it into one "?" of code page 932.
+        << QString(254, u'7') + QStringLiteral("😀");
   }
   void editBoxHoldsAtMost255Bytes() {
     QFETCH(Answer, answer);
