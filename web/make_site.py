@@ -71,16 +71,17 @@ def fill_page(page, texts):
     def text(match):
         name = match.group(1)
         if name not in texts:
-            sys.exit(f"make_site.py: index.html names {{{{{name}}}}}, which {PROGRAM_TEXTS.name} lacks")
+            sys.exit(f"make_site.py: index.html names {name}, which {PROGRAM_TEXTS.name} lacks")
         return html.escape(texts[name], quote=True)
     return re.sub(r"\{\{(\w+)\}\}", text, page)
 
 
 def texts_module(program_texts, error_texts):
+    def constant(name, texts):
+        return f"export const {name} = Object.freeze({json.dumps(texts, ensure_ascii=False, indent=2)});\n"
     return ("// Made by make_site.py from frontend/program_texts.json and\n"
             "// stats/error_texts.json: edit those files.\n"
-            f"export const programTexts = Object.freeze({json.dumps(program_texts, ensure_ascii=False, indent=2)});\n"
-            f"export const errorTexts = Object.freeze({json.dumps(error_texts, ensure_ascii=False, indent=2)});\n")
+            + constant("programTexts", program_texts) + constant("errorTexts", error_texts))
 
 
 def form_number(header, name):
