@@ -306,7 +306,11 @@ class WindowStressTest : public QObject, WindowFixture {
     clickGo();
     QVERIFY(boxes.isEmpty());
     QCOMPARE(log(), greeting() + asLogText(expected));
+#if TAVRIX_WORKING_X87
+    // The x87 format puts its environment back after every prompt; the
+    // software one leaves the hardware's as the prompts left it.
     QCOMPARE(x87State().first, startControlWord);
+#endif
   }
 
   // Fifty good runs, each followed by a failing one of a different kind. The
