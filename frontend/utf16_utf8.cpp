@@ -10,6 +10,19 @@ bool isLowSurrogate(char16_t unit) {
   return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+// ASCII is the same unit for unit in UTF-8 and UTF-16: most answers and
+// most of a report.
+bool isAscii(std::u16string_view text) {
+  for (const char16_t unit : text)
+    if (unit >= 0x80) return false;
+  return true;
+}
+bool isAscii(std::string_view text) {
+  for (const char byte : text)
+    if (static_cast<unsigned char>(byte) >= 0x80) return false;
+  return true;
+}
+
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -31,6 +44,7 @@ void appendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 std::string utf8FromUtf16(std::u16string_view text) {
+  if (isAscii(text)) return std::string(text.begin(), text.end());
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -47,6 +61,7 @@ std::string utf8FromUtf16(std::u16string_view text) {
 }
 
 std::u16string utf16FromUtf8(std::string_view utf8) {
+  if (isAscii(utf8)) return std::u16string(utf8.begin(), utf8.end());
   std::u16string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
