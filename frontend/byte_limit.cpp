@@ -4,16 +4,10 @@
 #include <utility>
 
 #include "frontend/utf16_cp932.hpp"
+#include "frontend/utf16_utf8.hpp"
 
 namespace tavrix::frontend {
 namespace {
-
-bool isHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 // What an edit did to a text: it replaced the accepted text's middle part
 // by edited.substr(start, inserted). Found as the longest common start and

@@ -3,13 +3,6 @@
 namespace tavrix::frontend {
 namespace {
 
-bool isHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // ASCII is the same unit for unit in UTF-8 and UTF-16: most answers and
 // most of a report.
 bool isAscii(std::u16string_view text) {

@@ -7,6 +7,15 @@
 
 namespace tavrix::frontend {
 
+// The two halves of a surrogate pair, which stands for one character beyond
+// the Basic Multilingual Plane.
+constexpr bool isHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool isLowSurrogate(char16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 // A lone surrogate becomes U+FFFD, as a browser's TextEncoder writes it.
 std::string utf8FromUtf16(std::u16string_view text);
 
