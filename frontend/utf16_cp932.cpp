@@ -4,16 +4,6 @@
 #include "stats/cp932_codec.hpp"
 
 namespace tavrix::frontend {
-namespace {
-
-bool isAscii(std::u16string_view text) {
-  for (const char16_t unit : text)
-    if (unit >= 0x80) return false;
-  return true;
-}
-
-}  // namespace
-
 // ASCII reads the same in code page 932 and in UTF-16: most answers, the
 // captions and the report's number lines are copied unit for unit.
 std::u16string utf16FromCp932(std::string_view text) {

@@ -1,20 +1,9 @@
 #include "frontend/utf16_utf8.hpp"
 
+#include "stats/cp932_codec.hpp"
+
 namespace tavrix::frontend {
 namespace {
-
-// ASCII is the same unit for unit in UTF-8 and UTF-16: most answers and
-// most of a report.
-bool isAscii(std::u16string_view text) {
-  for (const char16_t unit : text)
-    if (unit >= 0x80) return false;
-  return true;
-}
-bool isAscii(std::string_view text) {
-  for (const char byte : text)
-    if (static_cast<unsigned char>(byte) >= 0x80) return false;
-  return true;
-}
 
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -54,7 +43,8 @@ std::string utf8FromUtf16(std::u16string_view text) {
 }
 
 std::u16string utf16FromUtf8(std::string_view utf8) {
-  if (isAscii(utf8)) return std::u16string(utf8.begin(), utf8.end());
+  // ASCII, most answers and most of a report, is copied unit for unit.
+  if (cp932::isAscii(utf8)) return std::u16string(utf8.begin(), utf8.end());
   std::u16string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {

@@ -16,6 +16,14 @@ constexpr bool isLowSurrogate(char16_t unit) {
   return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+// Whether every unit is ASCII: such a text is the same unit for unit in
+// UTF-8, UTF-16 and code page 932, and needs no conversion.
+constexpr bool isAscii(std::u16string_view text) {
+  for (const char16_t unit : text)
+    if (unit >= 0x80) return false;
+  return true;
+}
+
 // A lone surrogate becomes U+FFFD, as a browser's TextEncoder writes it.
 std::string utf8FromUtf16(std::u16string_view text);
 
