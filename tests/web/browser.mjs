@@ -10,6 +10,13 @@ import { kSite } from './support.mjs';
 
 const kChromium = process.env.TAVRIX_CHROMIUM ?? '/usr/bin/chromium';
 
+// The engine the tests run in: chromium, firefox or webkit.
+export const kEngine = process.env.TAVRIX_BROWSER ?? 'chromium';
+
+// A test's options when it can run only in some engines: elsewhere it is
+// skipped with the reason, which the test runner prints.
+export const onlyIn = (engines, reason) => ({ skip: engines.includes(kEngine) ? false : reason });
+
 export async function launchBrowser({ acceptLanguage = 'ja-JP', extraArgs = [] } = {}) {
   const profile = await mkdtemp(path.join(os.tmpdir(), 'tavrix-chromium-'));
   const browser = await puppeteer.launch({

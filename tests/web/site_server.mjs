@@ -1,11 +1,14 @@
-// A small static web server for the page's tests, bound to 127.0.0.1. The
-// folder it serves can be swapped (a new build) and it can be stopped (no
-// network). Run alone, it serves a folder until stopped:
+// A small static web server for the page's tests, bound to 127.0.0.1. What a
+// test needs of the network is done here, so that it works the same in every
+// browser engine: the folder it serves can be swapped (a new build), a file
+// can be refused, dropped or delayed, and the whole server can go offline.
+// Run alone, it serves a folder until stopped:
 //   node site_server.mjs SITE [PORT]
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { setTimeout as sleep } from 'node:timers/promises';
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -16,10 +19,31 @@ const kTypes = {
   '.png': 'image/png',
 };
 
+// A rule's match: a path ending ('.wasm', '/core.js') or a function of the path.
+const matches = (match, urlPath) => (typeof match === 'function' ? match(urlPath) : urlPath.endsWith(match));
+
 export async function startSiteServer(root, port = 0) {
   let served = root;
+  let offline = false;
+  let rules = [];
+  const requested = [];
   const server = createServer(async (request, response) => {
     const urlPath = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    if (offline) {
+      request.socket.destroy();
+      return;
+    }
+    requested.push(urlPath);
+    const rule = rules.find((candidate) => matches(candidate.match, urlPath));
+    if (rule?.drop) {
+      request.socket.destroy();
+      return;
+    }
+    if (rule?.refuse) {
+      response.writeHead(rule.refuse).end();
+      return;
+    }
+    if (rule?.delayMs) await sleep(rule.delayMs);
     const relative = path.normalize(urlPath.endsWith('/') ? `${urlPath}index.html` : urlPath);
     const file = path.join(served, relative);
     if (!file.startsWith(path.resolve(served) + path.sep)) {
@@ -43,6 +67,23 @@ export async function startSiteServer(root, port = 0) {
     serve(folder) {
       served = folder;
     },
+    // handle(match, { refuse: status } | { drop: true } | { delayMs }): the
+    // first rule whose match fits a request's path decides; clearRules()
+    // serves every file again.
+    handle(match, action) {
+      rules.push({ match, ...action });
+    },
+    clearRules() {
+      rules = [];
+    },
+    // Offline: every request's connection is closed without an answer, as
+    // when the network is gone, and the server stays where it is.
+    setOffline(on) {
+      offline = on;
+      if (on) server.closeAllConnections();
+    },
+    // The paths requested so far, in order.
+    requested,
     close() {
       server.closeAllConnections();
       return new Promise((resolve) => server.close(resolve));
