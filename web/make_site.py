@@ -3,10 +3,9 @@
 
   make_site.py --out SITE --core-dir DIR --icon-renderer PROGRAM --icon PICTURE
       copies the page's files, the core module built into DIR
-      (tavrix-core.js, tavrix-core.wasm), the icons rendered from the
-      program's icon PICTURE (assets/MAINICON.xpm), fills the page's texts
-      in, and writes the service
-      worker;
+      (tavrix-core.js, tavrix-core.wasm), the icons (plain and maskable)
+      rendered from the program's icon PICTURE (assets/MAINICON.xpm), fills
+      the page's texts in, and writes the service worker;
   make_site.py --stamp SITE
       writes the service worker again for the files SITE now holds.
 
@@ -36,6 +35,10 @@ PAGE_SUFFIXES = {".html", ".css", ".js", ".webmanifest"}
 WORKER = "sw.js"
 CORE_FILES = ("tavrix-core.js", "tavrix-core.wasm")
 ICON_SIZES = (32, 192, 512)
+# Maskable icons (icon-maskable-SIZE.png) for launchers that cut an app's icon
+# to a shape of their own: the picture on a full-bleed field of its own navy.
+MASKABLE_ICON_SIZES = (192, 512)
+MASKABLE_BACKGROUND = "#000080"
 PROGRAM_TEXTS = ROOT / "frontend" / "program_texts.json"
 ERROR_TEXTS = ROOT / "stats" / "error_texts.json"
 FORM_DESCRIPTION = ROOT / "frontend" / "form_description.hpp"
@@ -122,6 +125,9 @@ def make(site, core_dir, icon_renderer, icon):
     for size in ICON_SIZES:
         subprocess.run([str(icon_renderer), str(icon), str(size),
                         str(site / f"icon-{size}.png")], check=True)
+    for size in MASKABLE_ICON_SIZES:
+        subprocess.run([str(icon_renderer), str(icon), str(size),
+                        str(site / f"icon-maskable-{size}.png"), MASKABLE_BACKGROUND], check=True)
     return stamp(site)
 
 
