@@ -90,6 +90,18 @@ const kStates = [
   { name: 'the value prompt', shot: 'prompt', enter: openPrompt, leave: cancelRun },
   { name: 'the value prompt with a long prompt', shot: 'prompt-long', enter: showLongPrompt, leave: cancelRun },
   {
+    name: 'the value prompt with a long prompt on a 360-pixel phone',
+    shot: 'prompt-long-phone-360',
+    enter: async () => {
+      await page.setViewport({ width: 360, height: 640 });
+      await showLongPrompt();
+    },
+    leave: async () => {
+      await cancelRun();
+      await page.setViewport({ width: 800, height: 600 });
+    },
+  },
+  {
     name: 'the error box',
     shot: 'error-box',
     enter: async () => {
