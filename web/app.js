@@ -1,6 +1,7 @@
 // The main window in the page: the log, GO and Close, the statistics run
 // through the core module, and the error box.
 import { followDecimalSeparator } from './decimal_separator.js';
+import { arrowFocus } from './keys.js';
 import { appendLines, showText } from './log_memo.js';
 import { MessageBox } from './message_box.js';
 import { errorTexts, programTexts } from './texts.js';
@@ -90,6 +91,9 @@ async function start() {
   memo.focus();
   goButton.addEventListener('click', goButtonClick);
   closeButton.addEventListener('click', closeButtonClick);
+  document.getElementById('form1').addEventListener('keydown', (event) => {
+    if (arrowFocus(event, [memo, goButton, closeButton])) event.preventDefault();
+  });
 
   try {
     core = await loadTheCore();

@@ -71,6 +71,9 @@ export class ValuePrompt {
       this.end(!document.activeElement?.matches('[data-action="cancel"]'));
     } else if (event.key === 'Escape') {
       event.preventDefault();
+      // An Esc during a composition cancels the input method's conversion,
+      // not the prompt.
+      if (isComposing(event)) return;
       if (!hasShiftCtrlOrAlt(event)) this.end(false);
     }
   }
