@@ -86,6 +86,9 @@ function showRunError(className, boxText) {
 // to compute: that is said once, and GO stays disabled from then on.
 async function reportRunError(error) {
   try {
+    // A prompt the error left open goes with the run, as the window
+    // programs' prompt goes with the handler that showed it.
+    valuePrompt.end(false);
     if (core.stoppedBy(error)) {
       goButton.disabled = true;
       await messageBox.show(errorTexts.applicationErrorCaption, `${kCoreStopped}\n(${error})`, 'error', {

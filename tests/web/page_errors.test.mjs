@@ -42,6 +42,16 @@ async function makePromptFail(p) {
   });
 }
 
+// In page p, the prompt's field fails when the prompt selects its text,
+// with the prompt open.
+async function makePromptFieldFail(p) {
+  await p.evaluate(() => {
+    document.getElementById('value-prompt-edit').select = () => {
+      throw new TypeError('select failed');
+    };
+  });
+}
+
 // The language an element's text is read in.
 const languageOf = (p, selector) => p.$eval(selector, (element) => element.closest('[lang]').lang);
 
@@ -66,6 +76,11 @@ describe('an error that leaves a run', () => {
       name: 'a prompt the browser cannot show',
       prepare: makePromptFail,
       box: { caption: 'Tavrix', text: 'The dialog cannot be shown.', className: 'InvalidStateError' },
+    },
+    {
+      name: 'an error with the prompt open closes the prompt',
+      prepare: makePromptFieldFail,
+      box: { caption: 'Tavrix', text: 'select failed.', className: 'TypeError' },
     },
   ];
   for (const { name, prepare, box } of cases) {
