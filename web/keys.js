@@ -18,19 +18,18 @@ export function cycleFocus(event, controls) {
   return true;
 }
 
+const kArrowSteps = { ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1 };
+
 // On a button of the main window, Left and Up move the focus to the previous
 // control and Right and Down to the next, wrapping around, when no Shift,
-// Ctrl or Alt is held.
-const kArrowSteps = { ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1 };
+// Ctrl or Alt is held. Elsewhere (in the log) the arrows are the browser's.
 export function arrowFocus(event, controls) {
   const step = kArrowSteps[event.key];
   if (!step || hasShiftCtrlOrAlt(event) || event.metaKey) return false;
   if (!(document.activeElement instanceof HTMLButtonElement)) return false;
   // A disabled control takes no focus and is passed over.
-  focusKeyboardNeighbour(
-    controls.filter((control) => !control.disabled),
-    step,
-  );
+  const enabled = controls.filter((control) => !control.disabled);
+  focusKeyboardNeighbour(enabled, step);
   return true;
 }
 

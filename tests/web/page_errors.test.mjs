@@ -112,6 +112,10 @@ describe('an error that leaves a run', () => {
     await dismissErrorBox(p);
     assert.equal(await p.$eval('#go-button', (go) => go.disabled), true);
     assert.equal(await focusedId(p), 'memo1');
+    // The arrow keys pass over the disabled GO.
+    await p.focus('#close-button');
+    await p.keyboard.press('ArrowLeft');
+    assert.equal(await focusedId(p), 'memo1');
     await p.close();
   });
 });
