@@ -242,13 +242,19 @@ describe('a page without its core', () => {
       await p.waitForSelector('#message-box[open]');
       const shown = await p.evaluate(() => ({
         caption: document.getElementById('message-box-caption').textContent,
+        captionLang: document.getElementById('message-box-caption').closest('[lang]').lang,
         text: document.getElementById('message-box-text').textContent,
         goDisabled: document.getElementById('go-button').disabled,
         log: document.getElementById('memo1').value,
       }));
       const { text, ...frame } = shown;
       assert.match(text, message);
-      assert.deepEqual(frame, { caption: 'Application Error', goDisabled: true, log: kGreetingLog });
+      assert.deepEqual(frame, {
+        caption: 'Application Error',
+        captionLang: 'en',
+        goDisabled: true,
+        log: kGreetingLog,
+      });
       await context.close();
     });
   }
