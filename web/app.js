@@ -1,6 +1,7 @@
 // The main window in the page: the log, GO and Close, the statistics run
 // through the core module, and the error box.
 import { followDecimalSeparator } from './decimal_separator.js';
+import { arrowFocus } from './keys.js';
 import { appendLines, showText } from './log_memo.js';
 import { MessageBox } from './message_box.js';
 import { errorTexts, programTexts } from './texts.js';
@@ -11,8 +12,12 @@ const kTitle = 'Tavrix';
 const kNoWebAssembly =
   'このブラウザーでは WebAssembly が使えないため、計算できません。WebAssembly に対応したブラウザーでお使いください。';
 const kCoreNotLoaded = '計算モジュールを読み込めませんでした。ページを読み込み直してください。';
+const kCoreStopped = '計算モジュールが異常終了したため、これ以上は計算できません。ページを読み込み直してください。';
 const kTabStaysOpen =
   'ブラウザーはこのページを閉じることを許していません。タブ（またはウィンドウ）を閉じて終了してください。';
+
+// The page's modules have started (start_check.js looks for this).
+document.documentElement.dataset.started = '';
 
 const memo = document.getElementById('memo1');
 const goButton = document.getElementById('go-button');
@@ -56,13 +61,45 @@ async function goButtonClick() {
       appendLines(memo, result.lines, core);
       announceReport(result.lines);
     } else {
-      // The error's class, for tests that compare it with the batch driver's.
-      messageDialog.dataset.errorClass = result.className;
-      await messageBox.show(kTitle, result.boxText);
+      await showRunError(result.className, result.boxText);
     }
+  } catch (error) {
+    await reportRunError(error);
   } finally {
     running = false;
-    goButton.focus();
+    (goButton.disabled ? memo : goButton).focus();
+  }
+}
+
+// The error box for an error of a run, captioned with the title; the
+// messages are the run-time library's, in English.
+function showRunError(className, boxText) {
+  // The error's class, for tests that compare it with the batch driver's.
+  messageDialog.dataset.errorClass = className;
+  return messageBox.show(kTitle, boxText, 'error', { textLang: 'en' });
+}
+
+// Any other error that leaves a run (from the page's own code, the browser,
+// or the core's memory) is shown as the window programs show an error that
+// leaves a handler: its message with the full stop of the error box's rule,
+// and the page goes on. A trap or an abort inside the core leaves it unable
+// to compute: that is said once, and GO stays disabled from then on.
+async function reportRunError(error) {
+  try {
+    // A prompt the error left open goes with the run, as the window
+    // programs' prompt goes with the handler that showed it.
+    valuePrompt.end(false);
+    if (core.stoppedBy(error)) {
+      goButton.disabled = true;
+      await messageBox.show(errorTexts.applicationErrorCaption, `${kCoreStopped}\n(${error})`, 'error', {
+        captionLang: 'en',
+      });
+    } else {
+      const message = String(error?.message ?? error);
+      await showRunError(error?.name ?? 'unknown', core.boxText(message));
+    }
+  } catch {
+    // Not even the box could be shown; the page goes on.
   }
 }
 
@@ -90,6 +127,9 @@ async function start() {
   memo.focus();
   goButton.addEventListener('click', goButtonClick);
   closeButton.addEventListener('click', closeButtonClick);
+  document.getElementById('form1').addEventListener('keydown', (event) => {
+    if (arrowFocus(event, [memo, goButton, closeButton])) event.preventDefault();
+  });
 
   try {
     core = await loadTheCore();
@@ -97,7 +137,7 @@ async function start() {
     // GO stays disabled: there is nothing to compute with. A later build may
     // bring what is missing.
     keepUpToDate(() => true);
-    await messageBox.show(errorTexts.applicationErrorCaption, error.message);
+    await messageBox.show(errorTexts.applicationErrorCaption, error.message, 'error', { captionLang: 'en' });
     return;
   }
   valuePrompt = new ValuePrompt(document.getElementById('value-prompt'), core);

@@ -117,6 +117,27 @@ class Core {
     }
   }
 
+  // The error box's text for a message of an error that left a run outside
+  // the core (a JavaScript error): the message, with a full stop appended
+  // under the rule of the core's own errors. Only the last character counts,
+  // and two units hold it whole.
+  boxText(message) {
+    const end = message.slice(-2);
+    const pointer = this.allocate(0, end.length);
+    try {
+      this.writeUtf16(end, pointer);
+      return this.module._tavrix_takes_full_stop(pointer, end.length) ? `${message}.` : message;
+    } finally {
+      this.module._free(pointer);
+    }
+  }
+
+  // Whether an error came from a trap or an abort inside the module: its
+  // memory and stack may then be left half changed, and it computes no more.
+  stoppedBy(error) {
+    return error instanceof WebAssembly.RuntimeError;
+  }
+
   // The decimal separator of the user's locale: in a browser the browser's
   // languages', under node the one of the locale the environment names.
   userDecimalSeparator() {

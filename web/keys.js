@@ -13,11 +13,36 @@ export function isComposing(event) {
 // without leaving it for the browser's own controls.
 export function cycleFocus(event, controls) {
   if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return false;
-  const here = controls.indexOf(document.activeElement);
   const step = event.shiftKey ? -1 : 1;
-  const next = (here + step + controls.length) % controls.length;
-  controls[here < 0 ? 0 : next].focus();
+  focusKeyboardNeighbour(controls, step);
   return true;
+}
+
+const kArrowSteps = { ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1 };
+
+// On a button of the main window, Left and Up move the focus to the previous
+// control and Right and Down to the next, wrapping around, when no Shift,
+// Ctrl or Alt is held. Elsewhere (in the log) the arrows are the browser's.
+export function arrowFocus(event, controls) {
+  const step = kArrowSteps[event.key];
+  if (!step || hasShiftCtrlOrAlt(event) || event.metaKey) return false;
+  if (!(document.activeElement instanceof HTMLButtonElement)) return false;
+  // A disabled control takes no focus and is passed over.
+  const enabled = controls.filter((control) => !control.disabled);
+  focusKeyboardNeighbour(enabled, step);
+  return true;
+}
+
+// Moves the focus step controls on from the focused one (to the first when
+// none of them has it). A text field that the keyboard focuses has its whole
+// text selected, as a window's edit box does; the browser keeps the old
+// caret when a script moves the focus.
+function focusKeyboardNeighbour(controls, step) {
+  const here = controls.indexOf(document.activeElement);
+  const next = here < 0 ? 0 : (here + step + controls.length) % controls.length;
+  const control = controls[next];
+  control.focus();
+  if (control instanceof HTMLInputElement) control.select();
 }
 
 // A click on a modal dialog's backdrop (the window below) or on its text

@@ -10,6 +10,13 @@ function fillText(pattern, values) {
   return pattern.replace(/\{([^}]*)\}/g, (whole, name) => (Object.hasOwn(values, name) ? values[name] : whole));
 }
 
+// An element's text, in language lang, or in the page's when lang is null.
+function setText(element, text, lang) {
+  element.textContent = text;
+  if (lang) element.lang = lang;
+  else element.removeAttribute('lang');
+}
+
 export class MessageBox {
   constructor(dialog) {
     this.dialog = dialog;
@@ -55,12 +62,15 @@ export class MessageBox {
   }
 
   // Shows the box until the user dismisses it; the focus then goes back where
-  // it was. kind is "error" (a stop sign) or "information".
-  show(caption, text, kind = 'error') {
+  // it was. kind is "error" (a stop sign) or "information". A caption or text
+  // in another language than the page's, such as the run-time library's
+  // English messages, names it (captionLang, textLang: "en"), so that a
+  // screen reader reads it in that language's voice.
+  show(caption, text, kind = 'error', { captionLang = null, textLang = null } = {}) {
     const focused = document.activeElement;
     this.dialog.dataset.kind = kind;
-    this.caption.textContent = caption;
-    this.text.textContent = text;
+    setText(this.caption, caption, captionLang);
+    setText(this.text, text, textLang);
     return new Promise((resolve) => {
       this.finish = () => {
         if (focused instanceof HTMLElement) focused.focus();

@@ -70,7 +70,11 @@ export class ValuePrompt {
       // default button.
       this.end(!document.activeElement?.matches('[data-action="cancel"]'));
     } else if (event.key === 'Escape') {
+      // Kept from the browser, whose default would close the dialog.
       event.preventDefault();
+      // An Esc during a composition is the input method's: it cancels the
+      // conversion, not the prompt.
+      if (isComposing(event)) return;
       if (!hasShiftCtrlOrAlt(event)) this.end(false);
     }
   }

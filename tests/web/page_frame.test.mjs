@@ -217,16 +217,22 @@ describe('the main page', () => {
 
 describe('a page without its core', () => {
   const cases = [
-    { name: 'no WebAssembly in the browser', prepare: (p) => p.evaluateOnNewDocument(() => delete globalThis.WebAssembly) },
+    {
+      name: 'no WebAssembly in the browser',
+      prepare: (p) => p.evaluateOnNewDocument(() => delete globalThis.WebAssembly),
+      message: /^このブラウザーでは WebAssembly が使えないため、計算できません。WebAssembly に対応したブラウザーでお使いください。$/,
+    },
     {
       name: 'the module cannot be loaded',
+      // The browser's own error follows in brackets.
+      message: /^計算モジュールを読み込めませんでした。ページを読み込み直してください。\n\(.+\)$/,
       prepare: async (p) => {
         await p.setRequestInterception(true);
         p.on('request', (request) => (request.url().endsWith('.wasm') ? request.abort() : request.continue()));
       },
     },
   ];
-  for (const { name, prepare } of cases) {
+  for (const { name, prepare, message } of cases) {
     test(`${name}: an Application Error box, and GO stays disabled`, async () => {
       // A context of its own: no service worker answers for the network.
       const context = await browser.createBrowserContext();
@@ -236,10 +242,19 @@ describe('a page without its core', () => {
       await p.waitForSelector('#message-box[open]');
       const shown = await p.evaluate(() => ({
         caption: document.getElementById('message-box-caption').textContent,
+        captionLang: document.getElementById('message-box-caption').closest('[lang]').lang,
+        text: document.getElementById('message-box-text').textContent,
         goDisabled: document.getElementById('go-button').disabled,
         log: document.getElementById('memo1').value,
       }));
-      assert.deepEqual(shown, { caption: 'Application Error', goDisabled: true, log: kGreetingLog });
+      const { text, ...frame } = shown;
+      assert.match(text, message);
+      assert.deepEqual(frame, {
+        caption: 'Application Error',
+        captionLang: 'en',
+        goDisabled: true,
+        log: kGreetingLog,
+      });
       await context.close();
     });
   }

@@ -109,7 +109,10 @@ describe('runs that end in the error box leave the log as it was', () => {
         text: expected.message,
         className: expected.className,
       });
-      assert.equal(await focusedId(page), '', 'the box has the focus on its OK button');
+      const onOk = await page.evaluate(
+        () => document.activeElement === document.querySelector('#message-box [data-action="dismiss"]:not(.close-box)'),
+      );
+      assert.equal(onOk, true, 'the box has the focus on its OK button');
       await dismissErrorBox(page);
       assert.equal(await logText(page), logBefore);
       assert.equal(await focusedId(page), 'go-button');

@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { useSharedPage } from './browser.mjs';
-import { dismissErrorBox, errorBox, focusedId, waitForPrompt } from './support.mjs';
+import { onlyIn, useSharedPage } from './browser.mjs';
+import { batchRun, dismissErrorBox, errorBox, focusedId, logText, typeRun, waitForPrompt } from './support.mjs';
 
 let page;
 useSharedPage((opened) => ({ page } = opened), { recover: true });
@@ -87,11 +87,25 @@ describe('keys in the value prompt', () => {
   });
 
   test('Space on OK confirms the text', async () => {
+    const logBefore = await logText(page);
     await openPrompt();
     await page.keyboard.type('3');
     await page.keyboard.press('Tab');
     await page.keyboard.press('Space');
-    await waitForPrompt(page, '1');
+    // 3 is the lower bound: 5 is counted and 1 ends the series.
+    await typeRun(page, ['5', '1'], { from: 1 });
+    assert.equal(await logText(page), logBefore + batchRun(['3', '5', '1']).report);
+  });
+
+  test('Tab back into the field selects its whole text', async () => {
+    await openPrompt();
+    await page.keyboard.type('12');
+    for (let i = 0; i < 3; ++i) await page.keyboard.press('Tab');
+    const field = await page.$eval('#value-prompt-edit', (edit) => ({
+      focused: document.activeElement === edit,
+      selection: [edit.selectionStart, edit.selectionEnd],
+    }));
+    assert.deepEqual(field, { focused: true, selection: [0, 2] });
     await cancelRun();
   });
 });
@@ -99,6 +113,15 @@ describe('keys in the value prompt', () => {
 describe('the field holds at most 255 bytes of code page 932', () => {
   const insertAt = (position) =>
     page.$eval('#value-prompt-edit', (edit, at) => edit.setSelectionRange(at[0], at[1]), position);
+  // Puts text on the clipboard with the browser's own Cut from the empty
+  // field, where it fits, so that Ctrl+V pastes it as a user's paste.
+  const cutToClipboard = async (text) => {
+    await page.keyboard.type(text);
+    await page.$eval('#value-prompt-edit', (edit) => edit.select());
+    await pressWith('Control', 'x');
+    assert.equal(await editValue(), '', 'the text was cut');
+  };
+  const paste = () => pressWith('Control', 'v');
   const cases = [
     {
       name: 'single-byte typing stops at 255',
@@ -124,18 +147,20 @@ describe('the field holds at most 255 bytes of code page 932', () => {
     {
       name: 'a paste is cut to what fits, a whole character at a time',
       act: async () => {
+        await cutToClipboard('abあいう');
         await page.keyboard.type('7'.repeat(250));
         await insertAt([100, 100]);
-        await page.keyboard.sendCharacter('abあいう');
+        await paste();
       },
       value: '7'.repeat(100) + 'abあ' + '7'.repeat(150),
     },
     {
       name: 'the caret stands after what was kept of a paste',
       act: async () => {
+        await cutToClipboard('abあいう');
         await page.keyboard.type('7'.repeat(250));
         await insertAt([100, 100]);
-        await page.keyboard.sendCharacter('abあいう');
+        await paste();
         await page.keyboard.press('Backspace');
       },
       value: '7'.repeat(100) + 'ab' + '7'.repeat(150),
@@ -143,9 +168,10 @@ describe('the field holds at most 255 bytes of code page 932', () => {
     {
       name: 'a paste over a selection',
       act: async () => {
+        await cutToClipboard('い'.repeat(10));
         await page.keyboard.type('7'.repeat(255));
         await insertAt([0, 5]);
-        await page.keyboard.sendCharacter('い'.repeat(10));
+        await paste();
       },
       value: 'いい' + '7'.repeat(250),
     },
@@ -179,4 +205,29 @@ describe('the field holds at most 255 bytes of code page 932', () => {
     await cdp.detach();
     await cancelRun();
   });
+
+  test(
+    'Esc during a composition leaves the prompt open with the composition',
+    onlyIn(['chromium'], "the composition is started through Chromium's protocol"),
+    async () => {
+      await openPrompt();
+      await page.keyboard.type('7');
+      const cdp = await page.createCDPSession();
+      await cdp.send('Input.imeSetComposition', { text: 'あい', selectionStart: 2, selectionEnd: 2 });
+      await page.evaluate(() => {
+        const dialog = document.getElementById('value-prompt');
+        const seen = (event) => (dialog.dataset.testKey = `${event.key} ${event.isComposing}`);
+        dialog.addEventListener('keydown', seen, { once: true });
+      });
+      await page.keyboard.press('Escape');
+      // The key reached the prompt as an Esc of the composition.
+      assert.equal(await page.$eval('#value-prompt', (dialog) => dialog.dataset.testKey), 'Escape true');
+      assert.equal(await promptOpen(), true);
+      assert.equal(await editValue(), '7あい');
+      await cdp.send('Input.insertText', { text: 'あい' });
+      await cdp.detach();
+      assert.equal(await editValue(), '7あい');
+      await cancelRun();
+    },
+  );
 });

@@ -16,6 +16,7 @@
 #include "frontend/byte_limit.hpp"
 #include "frontend/log_append.hpp"
 #include "frontend/run_entry.hpp"
+#include "frontend/utf16_cp932.hpp"
 #include "frontend/utf16_utf8.hpp"
 #include "locale/user_separator.hpp"
 #include "stats/cp932_codec.hpp"
@@ -124,6 +125,19 @@ EMSCRIPTEN_KEEPALIVE const char* tavrix_run(const char* answers, const std::int3
     }
   }
   return gResult.data();
+}
+
+// Whether the error box appends a full stop to a message that ends in text
+// (UTF-16, length units): the message's last character is taken in code
+// page 932, as the window programs take it. The page asks this for an error
+// that leaves a run outside the core.
+EMSCRIPTEN_KEEPALIVE std::int32_t tavrix_takes_full_stop(const char16_t* text,
+                                                         std::int32_t length) {
+  try {
+    return tavrix::takesFullStop(tavrix::frontend::cp932FromUtf16(utf16(text, length)));
+  } catch (...) {
+    return 1;  // no memory to convert it: the full stop, as most characters get
+  }
 }
 
 // The decimal separator of the browser's languages, as the page reads each

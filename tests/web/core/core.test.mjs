@@ -87,6 +87,29 @@ describe('a run', () => {
   });
 });
 
+describe('an error that leaves a run outside the core', () => {
+  test('gets the box text of the full stop rule, its last character taken in code page 932', () => {
+    const cases = [
+      ['', ''],
+      ['Invalid array length', 'Invalid array length.'],
+      ['Failed.', 'Failed.'],
+      ["reading 'x')", "reading 'x')"],
+      ['ends in a blank ', 'ends in a blank '],
+      ['a/b/', 'a/b/.'],
+      ['終了。', '終了。.'],
+      // Outside the code page the character is "?", which takes one.
+      ['face 😀', 'face 😀.'],
+      ['\u{1F600}-', '\u{1F600}-'],
+    ];
+    assert.deepEqual(cases.map(([message]) => [message, core.boxText(message)]), cases);
+  });
+
+  test('stops the core when it is a trap or an abort of the module', () => {
+    assert.equal(core.stoppedBy(new WebAssembly.RuntimeError('unreachable')), true);
+    assert.equal(core.stoppedBy(new RangeError('Invalid array length')), false);
+  });
+});
+
 describe("the user's decimal separator", () => {
   // Under node it is the one of the locale the environment names.
   test('is the locale\'s sign when that is one printable ASCII character, else "."', () => {
