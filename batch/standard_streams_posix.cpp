@@ -17,6 +17,9 @@ namespace {
 
 }  // namespace
 
+// Under node the driver's code runs too late for this (node has already put
+// /dev/null, readable and writable, on a closed stream): batch/tavrix-batch-node
+// applies the same rule before node starts. Keep the two alike.
 void guardStandardStreams() noexcept {
   // Input opened for writing only, output for reading only.
   const int wrongWay[] = {O_WRONLY, O_RDONLY, O_RDONLY};

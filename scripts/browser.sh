@@ -59,8 +59,10 @@ cmake --build "$build" --parallel "$(nproc)"
 stage_done "building with emscripten"
 
 # --- Under node ------------------------------------------------------------
-# The core's tests, the working format's worked cases and the batch driver's
-# end-to-end checks (the driver's fault tests need a native process: left out).
+# The core's tests, the working format's worked cases, the batch driver's
+# end-to-end checks and its failing streams, run through tavrix-batch-node
+# (the other fault tests preload a library or trace system calls, which
+# need a native process: left out).
 ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"
 stage_done "running the core's tests under node"
 
@@ -79,8 +81,11 @@ python3 "$tavrix_root/tests/web/core/core_comparison.py" --reference "$reference
   --error-lines "$build/tests/web/core/error_lines.js"
 stage_done "comparing runs through core.js"
 
-python3 "$tavrix_root/tests/batch/same_output_test.py" --reference "$reference" \
-  --runs "${TAVRIX_WASM_PROCESS_RUNS:-250}" --seed 1413 -- "$node" "$build/batch/tavrix-batch.js"
+# Through tavrix-batch-node, as the driver is run under node: it must hand
+# on the options and the locale unchanged.
+TAVRIX_NODE="$node" python3 "$tavrix_root/tests/batch/same_output_test.py" \
+  --reference "$reference" --runs "${TAVRIX_WASM_PROCESS_RUNS:-250}" --seed 1413 -- \
+  "$build/batch/tavrix-batch-node"
 stage_done "comparing the batch driver, a node process per run"
 
 # --- The page's download ---------------------------------------------------
