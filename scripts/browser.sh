@@ -48,8 +48,9 @@ stage_done "building the reference batch driver"
 
 # --- The WebAssembly build -------------------------------------------------
 # The page's site renders the program's icon with its own renderer, a Qt
-# program built for this machine.
-tavrix_install_missing qt6-base-dev
+# program built for this machine, and writes brotli copies of its files with
+# the brotli tool beside the gzip ones.
+tavrix_install_missing qt6-base-dev brotli
 # The toolchain's own emulator setting adds a node option that node 20
 # refuses: name node alone.
 cmake -S "$tavrix_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIX_BUILD_TESTS=ON \
