@@ -3,11 +3,13 @@
 //    worker) and a repeat visit (the service worker's cache), medians over
 //    the loads;
 //  - a first visit again over a network whose every request takes 150 ms
-//    (Chromium's network emulation), counted in round trips: its time less
-//    that of the plain first visit, which is the browser's own work. It is
-//    served over HTTP/2, as a distant server would serve it: over HTTP/1.1
-//    a browser makes at most 6 requests to a server at once, so the page's
-//    15 files would come in three rounds however early they were asked for;
+//    (Chromium's network emulation), also counted in round trips, with the
+//    time by which the last file GO waited for had come (the network's
+//    share, which the processor's load moves least). It is served over
+//    HTTP/2, as a distant server would serve it: over HTTP/1.1
+//    a browser makes at most 6 requests to a server at once, so the 14 files
+//    that follow the page would come in three rounds however early they
+//    were asked for;
 //  - one run of 300 values through the core in the browser, the core alone.
 //
 //   node bench/page_timing.mjs [SITE] [LOADS] [OTHER_SITE...]
@@ -118,14 +120,12 @@ try {
   }
   for (const [s, folder] of sites.entries()) {
     const { first, repeat, distant, distantFiles } = times[s];
-    const roundTrips = (median(distant) - median(first)) / kRoundTripMs;
     console.log(`site ${folder}`);
     console.log(`  first visit, load to interactive: ${format(first)}`);
     console.log(`  repeat visit, load to interactive: ${format(repeat)}`);
-    console.log(`  first visit, ${kRoundTripMs} ms round trips: ${format(distant)}, ` +
-      `${roundTrips.toFixed(2)} round trips beyond the plain first visit`);
-    console.log(`  the same, the last file GO waited for in: ${format(distantFiles)}, ` +
-      `${(median(distantFiles) / kRoundTripMs).toFixed(2)} round trips`);
+    const roundTrips = (values) => `${(median(values) / kRoundTripMs).toFixed(2)} round trips`;
+    console.log(`  first visit, ${kRoundTripMs} ms round trips: ${format(distant)}, ${roundTrips(distant)}`);
+    console.log(`  the same, the last file GO waited for in: ${format(distantFiles)}, ${roundTrips(distantFiles)}`);
   }
 
   const page = await browser.newPage();

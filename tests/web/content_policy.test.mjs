@@ -22,9 +22,10 @@ function recordViolations() {
   const violations = [];
   globalThis.tavrixViolations = violations;
   globalThis.addEventListener('securitypolicyviolation', (event) => {
+    const on = event.target instanceof Element ? ` on <${event.target.localName} id="${event.target.id}">` : '';
     violations.push(
-      `${event.effectiveDirective} blocked ${event.blockedURI || '(none)'} at ` +
-        `${event.sourceFile}:${event.lineNumber}: ${event.sample}`,
+      `${event.effectiveDirective} blocked ${event.blockedURI || '(none)'}${on} at ` +
+        `${event.sourceFile}:${event.lineNumber}`,
     );
   });
 }
@@ -85,13 +86,23 @@ test('the page ships its policy, and a load, a run and an error box break none o
   await typeRun(page, ['0', 'x']);
   assert.equal((await errorBox(page)).className, 'EConvertError');
   await dismissErrorBox(page);
-  assert.deepEqual(await page.evaluate(() => globalThis.tavrixViolations), []);
 
-  // The recorder hears this engine: an inline style is refused and recorded.
-  const heard = await page.evaluate(() => {
-    document.body.setAttribute('style', 'color: red');
-    return new Promise((resolve) => setTimeout(() => resolve(globalThis.tavrixViolations.length), 100));
+  // A planted inline style is refused and recorded after whatever came
+  // before it: once it is heard the list is complete, and it must be alone.
+  const probe = await page.evaluate(() => {
+    const element = document.createElement('i');
+    element.id = 'policy-probe';
+    document.body.append(element);
+    element.setAttribute('style', 'color: red');
+    return element.id;
   });
-  assert.equal(heard, 1);
+  await page.waitForFunction(
+    (id) => globalThis.tavrixViolations.some((violation) => violation.includes(`id="${id}"`)),
+    { timeout: 5000 },
+    probe,
+  );
+  const violations = await page.evaluate(() => globalThis.tavrixViolations);
+  assert.equal(violations.length, 1, violations.join('\n'));
+  assert.match(violations[0], /^style-src(-attr)? blocked inline on <i id="policy-probe">/);
   await page.close();
 });
