@@ -13,7 +13,8 @@ import { dismissErrorBox, errorBox, kSite, typeRun } from './support.mjs';
 
 const kPolicy =
   "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
-  "object-src 'none'; base-uri 'none'; form-action 'none'";
+  "object-src 'none'; base-uri 'none'; form-action 'none'; " +
+  "require-trusted-types-for 'script'; trusted-types tavrix-worker";
 
 // Keeps every violation of the policy in the page's tavrixViolations. It must
 // listen before the page's own content is parsed, or the violations of the
