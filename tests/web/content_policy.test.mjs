@@ -1,6 +1,7 @@
 // The page keeps to its own content security policy: loading it, a run and
 // an error box break none of its rules (no inline script or style, no string
-// run as code), with the policy exactly as it is shipped.
+// run as code, a script's URL only from the page's Trusted Types policy), with
+// the policy exactly as it is shipped.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
