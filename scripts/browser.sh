@@ -48,8 +48,9 @@ stage_done "building the reference batch driver"
 
 # --- The WebAssembly build -------------------------------------------------
 # The page's site renders the program's icon with its own renderer, a Qt
-# program built for this machine.
-tavrix_install_missing qt6-base-dev
+# program built for this machine, and writes brotli copies of its files with
+# the brotli tool beside the gzip ones.
+tavrix_install_missing qt6-base-dev brotli
 # The toolchain's own emulator setting adds a node option that node 20
 # refuses: name node alone.
 cmake -S "$tavrix_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIX_BUILD_TESTS=ON \
@@ -99,5 +100,9 @@ done
 # service worker), served on 127.0.0.1 and tested in Debian's Chromium.
 TAVRIX_BATCH="$reference" "$tavrix_root/tests/web/page_test.sh" "$build/site"
 stage_done "testing the page in headless Chromium"
-echo "browser: site $(du -cb "$build"/site/* | tail -1 | cut -f1) bytes," \
-  "$(for f in "$build"/site/*; do gzip -9 -c "$f"; done | wc -c) gzip -9 file by file"
+# The site's own files, without the compressed copies beside them.
+mapfile -t site_files < <(find "$build/site" -type f ! -name '*.gz' ! -name '*.br')
+echo "browser: site $(du -cb "${site_files[@]}" | tail -1 | cut -f1) bytes," \
+  "$(for f in "${site_files[@]}"; do gzip -9 -c "$f"; done | wc -c) gzip -9 file by file," \
+  "$(for f in "${site_files[@]}"; do if [ -f "$f.br" ]; then cat "$f.br"; else cat "$f"; fi; done | wc -c)" \
+  "with the brotli copies (the file itself where it has none)"

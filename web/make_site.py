@@ -5,9 +5,11 @@
       copies the page's files, the core module built into DIR
       (tavrix-core.js, tavrix-core.wasm), the icons (plain and maskable)
       rendered from the program's icon PICTURE (assets/MAINICON.xpm), fills
-      the page's texts in, and writes the service worker;
+      the page's texts in, lists what the page loads for the browser to fetch at once, writes
+      the service worker and the compressed copies;
   make_site.py --stamp SITE
-      writes the service worker again for the files SITE now holds.
+      writes the service worker again for the files SITE now holds, and the
+      compressed copies.
 
 The page shares its texts and its prompt's measures with the window
 programs: index.html's {{name}} placeholders are filled from
@@ -15,11 +17,22 @@ frontend/program_texts.json, the texts the scripts need go to texts.js
 (with those of stats/error_texts.json), and form_description.css gets the
 prompt's font size and edit width from frontend/form_description.hpp.
 
+The page names every module it loads and the core's .wasm in <link>s of its
+head, found by following the imports from its module scripts; so the browser
+fetches them all as soon as it has the page, instead of one import after the
+other.
+
 The service worker carries the build's identity, a digest of every other file
 of the site, and the list of those files; so every change of the site gives a
 new worker and a new cache, and a browser never mixes two builds.
+
+Beside each file that compresses, a gzip copy (.gz) and a brotli copy (.br),
+made after the worker, for servers that send a stored copy to a browser that
+accepts it. They are not site files of their own: the worker neither lists
+nor counts them.
 """
 import argparse
+import gzip
 import hashlib
 import html
 import json
@@ -42,6 +55,14 @@ MASKABLE_BACKGROUND = "#000080"
 PROGRAM_TEXTS = ROOT / "frontend" / "program_texts.json"
 ERROR_TEXTS = ROOT / "stats" / "error_texts.json"
 FORM_DESCRIPTION = ROOT / "frontend" / "form_description.hpp"
+COMPRESSED_SUFFIXES = (".gz", ".br")
+# Pictures are compressed already: copies of them would gain nothing.
+UNCOMPRESSED_SUFFIXES = {".png"}
+# A module's imports of site files: static (import ... from './x.js',
+# export ... from './x.js', import './x.js') and dynamic with a fixed path
+# (import('./x.js')).
+MODULE_IMPORT = re.compile(r"""(?:\bfrom|\bimport)\s*\(?\s*(['"])(\./[^'"]+)\1""")
+MODULE_SCRIPT = re.compile(r"""<script type="module" src="([^"]+)"></script>""")
 
 
 def page_files():
@@ -62,6 +83,62 @@ def stamp(site):
         "@FILES@", ", ".join(json.dumps(n) for n in names))
     (site / WORKER).write_text(worker, encoding="utf-8")
     return build
+
+
+def module_graph(site, entries):
+    """Every module reached from the entry modules, the entries first."""
+    found = list(entries)
+    for name in found:
+        source = (site / name).read_text(encoding="utf-8")
+        for match in MODULE_IMPORT.finditer(source):
+            imported = (pathlib.PurePosixPath(name).parent / match.group(2)).as_posix()
+            if not (site / imported).is_file():
+                sys.exit(f"make_site.py: {name} imports {match.group(2)}, which the site lacks")
+            if imported not in found:
+                found.append(imported)
+    return found
+
+
+def add_preloads(site, page):
+    """The page with links that fetch, along with its module scripts, every
+    module they import and the site's .wasm: the browser then loads them all
+    at once, not each only after the module that imports it has come.
+
+    The .wasm link is made like the loader's own request for it (a fetch in
+    cors mode with same-origin credentials), so that the loader is given the
+    preloaded response."""
+    entries = MODULE_SCRIPT.findall(page)
+    if not entries:
+        sys.exit("make_site.py: index.html has no module script")
+    links = [f'<link rel="preload" href="{path.name}" as="fetch" type="application/wasm" crossorigin>'
+             for path in sorted(site.glob("*.wasm"))]
+    links += [f'<link rel="modulepreload" href="{name}">'
+              for name in module_graph(site, entries) if name not in entries]
+    first_script = MODULE_SCRIPT.search(page).start()
+    return page[:first_script] + "".join(link + "\n" for link in links) + page[first_script:]
+
+
+def remove_compressed_copies(site):
+    for suffix in COMPRESSED_SUFFIXES:
+        for path in site.rglob(f"*{suffix}"):
+            path.unlink()
+
+
+def write_compressed_copies(site):
+    """A .gz (gzip -9, no name or time in it, so that a build repeats) and a
+    .br (brotli at its best) beside each file, where it is smaller."""
+    for path in sorted(p for p in site.rglob("*") if p.is_file()):
+        if path.suffix in UNCOMPRESSED_SUFFIXES or path.suffix in COMPRESSED_SUFFIXES:
+            continue
+        data = path.read_bytes()
+        copies = {
+            ".gz": gzip.compress(data, compresslevel=9, mtime=0),
+            ".br": subprocess.run(["brotli", "--best", "--stdout", str(path)],
+                                  check=True, capture_output=True).stdout,
+        }
+        for suffix, copy in copies.items():
+            if len(copy) < len(data):
+                path.with_name(path.name + suffix).write_bytes(copy)
 
 
 def read_texts(path):
@@ -122,13 +199,16 @@ def make(site, core_dir, icon_renderer, icon):
     (site / "form_description.css").write_text(form_stylesheet(), encoding="utf-8")
     for name in CORE_FILES:
         shutil.copyfile(core_dir / name, site / name)
+    page.write_text(add_preloads(site, page.read_text(encoding="utf-8")), encoding="utf-8")
     for size in ICON_SIZES:
         subprocess.run([str(icon_renderer), str(icon), str(size),
                         str(site / f"icon-{size}.png")], check=True)
     for size in MASKABLE_ICON_SIZES:
         subprocess.run([str(icon_renderer), str(icon), str(size),
                         str(site / f"icon-maskable-{size}.png"), MASKABLE_BACKGROUND], check=True)
-    return stamp(site)
+    build = stamp(site)
+    write_compressed_copies(site)
+    return build
 
 
 def main():
@@ -140,7 +220,9 @@ def main():
     parser.add_argument("--stamp", type=pathlib.Path, metavar="SITE")
     args = parser.parse_args()
     if args.stamp:
+        remove_compressed_copies(args.stamp)
         build = stamp(args.stamp)
+        write_compressed_copies(args.stamp)
     elif args.out and args.core_dir and args.icon_renderer and args.icon:
         build = make(args.out, args.core_dir, args.icon_renderer, args.icon)
     else:

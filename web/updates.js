@@ -6,6 +6,21 @@
 // build and part of another. The page then reloads itself into the new build
 // when the user has not started anything yet; otherwise the new build comes
 // with the next visit.
+// The worker's URL. Where the browser enforces the page's Trusted Types rule,
+// a script's URL must come from a policy the page names: this one makes the
+// worker's URL and refuses any other.
+function workerUrl() {
+  const kWorker = 'sw.js';
+  if (!globalThis.trustedTypes) return kWorker;
+  const policy = globalThis.trustedTypes.createPolicy('tavrix-worker', {
+    createScriptURL: (url) => {
+      if (url !== kWorker) throw new TypeError(`${url} is not the page's service worker`);
+      return url;
+    },
+  });
+  return policy.createScriptURL(kWorker);
+}
+
 export async function keepUpToDate(isUntouched) {
   if (!('serviceWorker' in navigator)) return; // not HTTPS or localhost
   const container = navigator.serviceWorker;
@@ -16,7 +31,7 @@ export async function keepUpToDate(isUntouched) {
 
   let registration;
   try {
-    registration = await container.register('sw.js');
+    registration = await container.register(workerUrl());
   } catch {
     return; // the page works on without offline use
   }
