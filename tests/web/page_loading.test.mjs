@@ -41,6 +41,8 @@ describe('a first visit', () => {
     await page.waitForSelector('#go-button:not([disabled])', { timeout: 10000 });
     const loaded = await page.evaluate(() => ({
       entry: document.querySelector('script[type="module"]').src,
+      // Scripts the page names itself arrive with the page's first round.
+      named: [...document.scripts].map((script) => script.src),
       modulePreloads: [...document.querySelectorAll('link[rel="modulepreload"]')].map((link) => link.href),
       wasmPreloads: [...document.querySelectorAll('link[rel="preload"][as="fetch"]')].map((link) => link.href),
       resources: performance.getEntriesByType('resource').map((entry) => ({
@@ -54,8 +56,8 @@ describe('a first visit', () => {
   }
 
   test('preloads every module the page loads, and the .wasm, which is fetched once', async () => {
-    const { entry, modulePreloads, wasmPreloads, resources, requested } = await firstVisit();
-    const modules = resources.map((resource) => resource.url).filter((url) => url.endsWith('.js') && url !== entry);
+    const { named, modulePreloads, wasmPreloads, resources, requested } = await firstVisit();
+    const modules = resources.map((resource) => resource.url).filter((url) => url.endsWith('.js') && !named.includes(url));
     assert.ok(modules.some((url) => url.endsWith('/tavrix-core.js')), 'the loader was loaded');
     assert.deepEqual(modules.filter((url) => !modulePreloads.includes(url)), []);
     assert.deepEqual(wasmPreloads, [new URL('tavrix-core.wasm', server.url).href]);
