@@ -17,10 +17,13 @@ frontend/program_texts.json, the texts the scripts need go to texts.js
 prompt's font size and edit width from frontend/form_description.hpp.
 
 The service worker carries the build's identity, a digest of every other file
-of the site, and the list of those files; so every change of the site gives a
-new worker and a new cache, and a browser never mixes two builds.
+of the site, and the list of those files, each with the digest of its own
+bytes (its integrity); so every change of the site gives a new worker and a
+new cache, a browser never mixes two builds, and a worker whose files on the
+server are not yet all of its build does not install.
 """
 import argparse
+import base64
 import hashlib
 import html
 import json
@@ -45,18 +48,26 @@ def page_files():
     return sorted(p for p in WEB.iterdir() if p.suffix in PAGE_SUFFIXES and p.name != WORKER)
 
 
+def integrity(data):
+    """The digest of a file's bytes in the form a fetch checks them against."""
+    return "sha384-" + base64.b64encode(hashlib.sha384(data).digest()).decode()
+
+
 def stamp(site):
     files = sorted(p for p in site.rglob("*") if p.is_file() and p.name != WORKER)
     digest = hashlib.sha256()
-    names = []
+    entries = []
     for path in files:
         name = path.relative_to(site).as_posix()
-        names.append(name)
-        digest.update(name.encode() + b"\0" + path.read_bytes() + b"\0")
+        data = path.read_bytes()
+        entries.append((name, integrity(data)))
+        if name == "index.html":  # the page is also fetched as the scope itself
+            entries.insert(0, ("./", integrity(data)))
+        digest.update(name.encode() + b"\0" + data + b"\0")
     build = digest.hexdigest()[:16]
     worker = (WEB / WORKER).read_text(encoding="utf-8")
     worker = worker.replace("@BUILD@", build).replace(
-        "@FILES@", ", ".join(json.dumps(n) for n in names))
+        "@FILES@", ", ".join(json.dumps(entry) for entry in entries))
     (site / WORKER).write_text(worker, encoding="utf-8")
     return build
 

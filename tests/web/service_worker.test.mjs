@@ -1,0 +1,183 @@
+// The service worker's rules for the files it keeps: each copy of the site
+// on an origin keeps its own caches, a new build installs only when the
+// server holds all of its files, a new build does not take over pages of the
+// old build besides the one that asks, and a deep link inside the site opens
+// the page.
+import assert from 'node:assert/strict';
+import { copyFileSync, rmSync } from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+
+import { launchBrowser, openPage } from './browser.mjs';
+import { startSiteServer } from './site_server.mjs';
+import { cacheName, markedBuild, partsOf, scratchPath } from './site_builds.mjs';
+import { batchRun, kSite, logText, typeRun } from './support.mjs';
+
+const workerReady = (page) => page.evaluate(async () => void (await navigator.serviceWorker.ready));
+const cacheNames = (page) => page.evaluate(() => caches.keys()).then((names) => names.sort());
+
+async function loaded(page) {
+  await page.waitForSelector('#go-button:not([disabled])', { timeout: 10000 });
+}
+
+// The page opened, then loaded again through its worker.
+async function openControlled(browser, url) {
+  const page = await openPage(browser, url);
+  await workerReady(page);
+  await page.reload();
+  await loaded(page);
+  assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+  return page;
+}
+
+// The browser's check for a new build, from the page; resolves to what
+// became of the new worker: 'installed', 'redundant' (its install failed),
+// or 'none' when the server has no new build.
+const checkForUpdate = (page) =>
+  page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    const worker = registration.installing ?? registration.waiting;
+    if (!worker) return 'none';
+    return new Promise((resolve) => {
+      const settled = () => {
+        if (worker.state !== 'installing') resolve(worker.state === 'redundant' ? 'redundant' : 'installed');
+      };
+      worker.addEventListener('statechange', settled);
+      settled();
+    });
+  });
+
+async function assertRunWorks(page) {
+  const answers = ['0', '3', '4.5', '-1'];
+  const logBefore = await logText(page);
+  await typeRun(page, answers);
+  assert.equal(await logText(page), logBefore + batchRun(answers).report);
+}
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function withServerAndBrowser(site, body) {
+  const server = await startSiteServer(site);
+  const browser = await launchBrowser();
+  try {
+    await body(server, browser);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+test('two copies of the site on one origin keep their own caches', async () => {
+  // The origin as deployed twice: a new build of /a/ beside the same /b/.
+  const a1 = markedBuild('a1', 'origin1/a');
+  const b = markedBuild('b', 'origin1/b');
+  const a2 = markedBuild('a2', 'origin2/a');
+  markedBuild('b', 'origin2/b');
+  await withServerAndBrowser(scratchPath('origin1'), async (server, browser) => {
+    const urlA = `${server.url}a/`;
+    const urlB = `${server.url}b/`;
+    const pageA = await openControlled(browser, urlA);
+    const pageB = await openControlled(browser, urlB);
+    assert.deepEqual(await cacheNames(pageA), [cacheName(urlA, a1.build), cacheName(urlB, b.build)]);
+
+    server.setOffline(true);
+    for (const [page, name] of [
+      [pageA, 'a1'],
+      [pageB, 'b'],
+    ]) {
+      await page.reload();
+      await loaded(page);
+      assert.deepEqual(await partsOf(page), [name, name, name]);
+    }
+
+    // /a/'s new build replaces /a/'s cache only.
+    server.setOffline(false);
+    server.serve(scratchPath('origin2'));
+    await pageA.reload();
+    await pageA.waitForFunction(() => globalThis.tavrixTestBuild === 'a2', { timeout: 10000 });
+    await loaded(pageA);
+    assert.deepEqual(await cacheNames(pageA), [cacheName(urlA, a2.build), cacheName(urlB, b.build)]);
+    server.setOffline(true);
+    await pageB.reload();
+    await loaded(pageB);
+    assert.deepEqual(await partsOf(pageB), ['b', 'b', 'b']);
+    await assertRunWorks(pageB);
+  });
+});
+
+// A deploy under way: the new sw.js is on the server, but not all of the
+// files it lists.
+const kHalfDeploys = [
+  ['a file still of the old build', (site, old) => copyFileSync(path.join(old, 'core.js'), path.join(site, 'core.js'))],
+  ['a file missing', (site) => rmSync(path.join(site, 'tavrix-core.wasm'))],
+];
+
+for (const [index, [name, halfDeploy]] of kHalfDeploys.entries()) {
+  test(`a new build with ${name} does not install, and the old build stays`, async () => {
+    const first = markedBuild('first');
+    const half = markedBuild('second', `half-deploy-${index}`);
+    halfDeploy(half.site, first.site);
+    await withServerAndBrowser(first.site, async (server, browser) => {
+      const page = await openControlled(browser, server.url);
+      server.serve(half.site);
+      assert.equal(await checkForUpdate(page), 'redundant');
+      assert.deepEqual(await cacheNames(page), [cacheName(server.url, first.build)]);
+      await page.reload();
+      await loaded(page);
+      assert.deepEqual(await partsOf(page), ['first', 'first', 'first']);
+
+      server.setOffline(true);
+      await page.reload();
+      await loaded(page);
+      assert.deepEqual(await partsOf(page), ['first', 'first', 'first']);
+      await assertRunWorks(page);
+    });
+  });
+}
+
+test('a new build waits while another page of the old build is open', async () => {
+  const first = markedBuild('first');
+  const second = markedBuild('second');
+  await withServerAndBrowser(first.site, async (server, browser) => {
+    const page = await openControlled(browser, server.url);
+    const other = await openPage(browser, server.url);
+    server.serve(second.site);
+    // The page asks the new build to take over once it is installed.
+    assert.equal(await checkForUpdate(page), 'installed');
+    await pause(500);
+    const waiting = () => page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null);
+    assert.equal(await waiting(), true);
+    const both = [first, second].map(({ build }) => cacheName(server.url, build)).sort();
+    assert.deepEqual(await cacheNames(page), both);
+    for (const each of [page, other]) assert.deepEqual(await partsOf(each), ['first', 'first', 'first']);
+
+    // A page loading now still gets the old build whole.
+    await other.reload();
+    await loaded(other);
+    assert.deepEqual(await partsOf(other), ['first', 'first', 'first']);
+
+    // Alone, the page hands over to the new build.
+    await other.close();
+    await page.reload();
+    await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 10000 });
+    await loaded(page);
+    assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
+    assert.deepEqual(await cacheNames(page), [cacheName(server.url, second.build)]);
+  });
+});
+
+test('a deep link inside the site opens the page, online and offline', async () => {
+  await withServerAndBrowser(kSite, async (server, browser) => {
+    const page = await openPage(browser, server.url);
+    await workerReady(page);
+    for (const offline of [false, true]) {
+      server.setOffline(offline);
+      await page.goto(`${server.url}some/deep/path?x=1`);
+      await loaded(page);
+      assert.equal(await page.evaluate(() => location.href), server.url);
+      assert.equal(await page.evaluate(() => document.getElementById('message-box').open), false);
+      await assertRunWorks(page);
+    }
+  });
+});
