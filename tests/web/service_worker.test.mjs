@@ -167,6 +167,32 @@ test('a new build waits while another page of the old build is open', async () =
   });
 });
 
+test('a page still loading from the network is not taken over by a worker that starts meanwhile', async () => {
+  const first = markedBuild('first');
+  const second = markedBuild('second');
+  await withServerAndBrowser(first.site, async (server, browser) => {
+    // The first visit's worker takes a while to install.
+    server.handle('/icon-512.png', { delayMs: 3000 });
+    const page = await openPage(browser, server.url);
+    // Its files are on their way now.
+    while (!server.requested.includes('/icon-512.png')) await pause(50);
+    // Another page starts loading meanwhile, slowly, while a new build is
+    // deployed; the worker becomes active before that page asks for the
+    // loader and the module.
+    server.handle('/core.js', { delayMs: 5000 });
+    const coreRequests = () => server.requested.filter((name) => name === '/core.js').length;
+    const before = coreRequests();
+    const other = openPage(browser, server.url);
+    while (coreRequests() === before) await pause(50);
+    server.serve(second.site);
+    const otherPage = await other;
+    assert.deepEqual(await partsOf(otherPage), ['second', 'second', 'second']);
+    assert.equal(await otherPage.evaluate(() => navigator.serviceWorker.controller), null);
+    const active = () => page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).active !== null);
+    assert.equal(await active(), true);
+  });
+});
+
 test('a deep link inside the site opens the page, online and offline', async () => {
   await withServerAndBrowser(kSite, async (server, browser) => {
     const page = await openPage(browser, server.url);
