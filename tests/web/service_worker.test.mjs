@@ -172,14 +172,14 @@ test('a page still loading from the network is not taken over by a worker that s
   const second = markedBuild('second');
   await withServerAndBrowser(first.site, async (server, browser) => {
     // The first visit's worker takes a while to install.
-    server.handle('/icon-512.png', { delayMs: 3000 });
+    server.handle('/icon-512.png', { delayMs: 4000 });
     const page = await openPage(browser, server.url);
     // Its files are on their way now.
     while (!server.requested.includes('/icon-512.png')) await pause(50);
     // Another page starts loading meanwhile, slowly, while a new build is
     // deployed; the worker becomes active before that page asks for the
     // loader and the module.
-    server.handle('/core.js', { delayMs: 5000 });
+    server.handle('/core.js', { delayMs: 6000 });
     const coreRequests = () => server.requested.filter((name) => name === '/core.js').length;
     const before = coreRequests();
     const other = openPage(browser, server.url);
