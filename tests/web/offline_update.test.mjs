@@ -1,6 +1,8 @@
 // Offline use and updates through the service worker: after a first visit
 // the page loads and runs with the server gone; when a new build is served,
-// a reload brings the new build only, loader and module together.
+// a reload brings the new build only, core.js, loader and module together,
+// unless the user has started using the page: then it stays on its build
+// until the next visit.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
