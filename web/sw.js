@@ -60,11 +60,20 @@ self.addEventListener('activate', (event) => {
   event.waitUntil(
     (async () => {
       for (const name of await caches.keys()) {
-        if (name !== kCache && name.startsWith(kCachePrefix)) await caches.delete(name);
+        if (await isEarlierCacheOfThisScope(name)) await caches.delete(name);
       }
     })(),
   );
 });
+
+// Builds before caches were named by scope named them 'tavrix-' and the
+// build alone; such a cache is this scope's when it holds this scope's page.
+async function isEarlierCacheOfThisScope(name) {
+  if (name.startsWith(kCachePrefix)) return name !== kCache;
+  if (!/^tavrix-[0-9a-f]+$/.test(name)) return false;
+  const cache = await caches.open(name);
+  return (await cache.match(self.registration.scope)) !== undefined;
+}
 
 // A navigation inside the scope to something that is not one of the site's
 // files (a deep link) goes to the page at the scope: the page's scripts are

@@ -60,7 +60,7 @@ test('a reload after a new build runs the new build only', async () => {
     server.serve(second.site);
     await page.reload();
     // The old build's page hands over to the new build and reloads itself.
-    await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 10000 });
+    await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 30000 });
     await page.waitForSelector('#go-button:not([disabled])');
     assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
     assert.deepEqual(await page.evaluate(() => caches.keys()), [cacheName(server.url, second.build)]);

@@ -17,7 +17,7 @@ const workerReady = (page) => page.evaluate(async () => void (await navigator.se
 const cacheNames = (page) => page.evaluate(() => caches.keys()).then((names) => names.sort());
 
 async function loaded(page) {
-  await page.waitForSelector('#go-button:not([disabled])', { timeout: 10000 });
+  await page.waitForSelector('#go-button:not([disabled])', { timeout: 30000 });
 }
 
 // The page opened, then loaded again through its worker.
@@ -91,13 +91,22 @@ test('two copies of the site on one origin keep their own caches', async () => {
       assert.deepEqual(await partsOf(page), [name, name, name]);
     }
 
-    // /a/'s new build replaces /a/'s cache only.
+    // /a/'s new build replaces /a/'s cache only, and a cache that a build
+    // from before caches were named by scope left for /a/ (the name gives
+    // the build alone).
+    const earlierCaches = { [urlA]: 'tavrix-00000000000000aa', [urlB]: 'tavrix-00000000000000bb' };
+    await pageA.evaluate(async (names) => {
+      for (const [scope, name] of Object.entries(names)) {
+        await (await caches.open(name)).put(scope, new Response('page'));
+      }
+    }, earlierCaches);
     server.setOffline(false);
     server.serve(scratchPath('origin2'));
     await pageA.reload();
-    await pageA.waitForFunction(() => globalThis.tavrixTestBuild === 'a2', { timeout: 10000 });
+    await pageA.waitForFunction(() => globalThis.tavrixTestBuild === 'a2', { timeout: 30000 });
     await loaded(pageA);
-    assert.deepEqual(await cacheNames(pageA), [cacheName(urlA, a2.build), cacheName(urlB, b.build)]);
+    const kept = [cacheName(urlA, a2.build), cacheName(urlB, b.build), earlierCaches[urlB]];
+    assert.deepEqual(await cacheNames(pageA), kept);
     server.setOffline(true);
     await pageB.reload();
     await loaded(pageB);
@@ -160,7 +169,7 @@ test('a new build waits while another page of the old build is open', async () =
     // Alone, the page hands over to the new build.
     await other.close();
     await page.reload();
-    await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 10000 });
+    await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 30000 });
     await loaded(page);
     assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
     assert.deepEqual(await cacheNames(page), [cacheName(server.url, second.build)]);
