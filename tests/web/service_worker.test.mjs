@@ -20,13 +20,17 @@ async function loaded(page) {
   await page.waitForSelector('#go-button:not([disabled])', { timeout: 30000 });
 }
 
-// The page opened, then loaded again through its worker.
-async function openControlled(browser, url) {
-  const page = await openPage(browser, url);
+// The page loaded again, through its worker.
+async function reloadControlled(page) {
   await workerReady(page);
   await page.reload();
   await loaded(page);
   assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+}
+
+async function openControlled(browser, url) {
+  const page = await openPage(browser, url);
+  await reloadControlled(page);
   return page;
 }
 
@@ -77,16 +81,20 @@ test('two copies of the site on one origin keep their own caches', async () => {
   await withServerAndBrowser(scratchPath('origin1'), async (server, browser) => {
     const urlA = `${server.url}a/`;
     const urlB = `${server.url}b/`;
-    const pageA = await openControlled(browser, urlA);
-    const pageB = await openControlled(browser, urlB);
-    assert.deepEqual(await cacheNames(pageA), [cacheName(urlA, a1.build), cacheName(urlB, b.build)]);
+    // One tab for both copies: a page in a tab behind another one waits
+    // for its frames, which the test's waits go by.
+    const page = await openControlled(browser, urlA);
+    await page.goto(urlB);
+    await loaded(page);
+    await reloadControlled(page);
+    assert.deepEqual(await cacheNames(page), [cacheName(urlA, a1.build), cacheName(urlB, b.build)]);
 
     server.setOffline(true);
-    for (const [page, name] of [
-      [pageA, 'a1'],
-      [pageB, 'b'],
+    for (const [url, name] of [
+      [urlA, 'a1'],
+      [urlB, 'b'],
     ]) {
-      await page.reload();
+      await page.goto(url);
       await loaded(page);
       assert.deepEqual(await partsOf(page), [name, name, name]);
     }
@@ -95,23 +103,23 @@ test('two copies of the site on one origin keep their own caches', async () => {
     // from before caches were named by scope left for /a/ (the name gives
     // the build alone).
     const earlierCaches = { [urlA]: 'tavrix-00000000000000aa', [urlB]: 'tavrix-00000000000000bb' };
-    await pageA.evaluate(async (names) => {
+    await page.evaluate(async (names) => {
       for (const [scope, name] of Object.entries(names)) {
         await (await caches.open(name)).put(scope, new Response('page'));
       }
     }, earlierCaches);
     server.setOffline(false);
     server.serve(scratchPath('origin2'));
-    await pageA.reload();
-    await pageA.waitForFunction(() => globalThis.tavrixTestBuild === 'a2', { timeout: 30000 });
-    await loaded(pageA);
+    await page.goto(urlA);
+    await page.waitForFunction(() => globalThis.tavrixTestBuild === 'a2', { timeout: 30000 });
+    await loaded(page);
     const kept = [cacheName(urlA, a2.build), cacheName(urlB, b.build), earlierCaches[urlB]];
-    assert.deepEqual(await cacheNames(pageA), kept);
+    assert.deepEqual(await cacheNames(page), kept);
     server.setOffline(true);
-    await pageB.reload();
-    await loaded(pageB);
-    assert.deepEqual(await partsOf(pageB), ['b', 'b', 'b']);
-    await assertRunWorks(pageB);
+    await page.goto(urlB);
+    await loaded(page);
+    assert.deepEqual(await partsOf(page), ['b', 'b', 'b']);
+    await assertRunWorks(page);
   });
 });
 
