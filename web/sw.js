@@ -23,13 +23,18 @@ self.addEventListener('install', (event) => {
   // fails the install, and the build in use stays.
   const requests = kFiles.map(([file, integrity]) => new Request(file, { cache: 'reload', integrity }));
   event.waitUntil(
-    caches
-      .open(kCache)
-      .then((cache) => cache.addAll(requests))
-      .catch(async (error) => {
-        await caches.delete(kCache);
+    (async () => {
+      const cache = await caches.open(kCache);
+      try {
+        await cache.addAll(requests);
+      } catch (error) {
+        // addAll stores all files or none. A cache left empty goes; one
+        // that holds files is the worker's in use, whose files are these
+        // when only sw.js changed.
+        if ((await cache.keys()).length === 0) await caches.delete(kCache);
         throw error;
-      }),
+      }
+    })(),
   );
 });
 

@@ -4,7 +4,7 @@
 // old build besides the one that asks, and a deep link inside the site opens
 // the page.
 import assert from 'node:assert/strict';
-import { copyFileSync, rmSync } from 'node:fs';
+import { appendFileSync, copyFileSync, cpSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
@@ -124,20 +124,45 @@ test('two copies of the site on one origin keep their own caches', async () => {
 });
 
 // A deploy under way: the new sw.js is on the server, but not all of the
-// files it lists.
+// files it lists. Each case makes the folder served from the first build and
+// a folder to put it in.
 const kHalfDeploys = [
-  ['a file still of the old build', (site, old) => copyFileSync(path.join(old, 'core.js'), path.join(site, 'core.js'))],
-  ['a file missing', (site) => rmSync(path.join(site, 'tavrix-core.wasm'))],
+  [
+    'a file still of the old build',
+    (first, folder) => {
+      const { site } = markedBuild('second', folder);
+      copyFileSync(path.join(first.site, 'core.js'), path.join(site, 'core.js'));
+      return site;
+    },
+  ],
+  [
+    'a file missing',
+    (first, folder) => {
+      const { site } = markedBuild('second', folder);
+      rmSync(path.join(site, 'tavrix-core.wasm'));
+      return site;
+    },
+  ],
+  [
+    // The worker changed, the files did not: the new worker's cache is the
+    // one in use.
+    'a new sw.js only, and a file that does not come',
+    (first, folder, server) => {
+      const site = scratchPath(folder);
+      cpSync(first.site, site, { recursive: true });
+      appendFileSync(path.join(site, 'sw.js'), '\n// changed\n');
+      server.handle('/tavrix-core.wasm', { refuse: 503 });
+      return site;
+    },
+  ],
 ];
 
 for (const [index, [name, halfDeploy]] of kHalfDeploys.entries()) {
-  test(`a new build with ${name} does not install, and the old build stays`, async () => {
+  test(`a deploy with ${name} does not install, and the build in use stays`, async () => {
     const first = markedBuild('first');
-    const half = markedBuild('second', `half-deploy-${index}`);
-    halfDeploy(half.site, first.site);
     await withServerAndBrowser(first.site, async (server, browser) => {
       const page = await openControlled(browser, server.url);
-      server.serve(half.site);
+      server.serve(halfDeploy(first, `half-deploy-${index}`, server));
       assert.equal(await checkForUpdate(page), 'redundant');
       assert.deepEqual(await cacheNames(page), [cacheName(server.url, first.build)]);
       await page.reload();
