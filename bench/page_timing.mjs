@@ -105,8 +105,8 @@ try {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       times[s].first.push(await loadToInteractive(page, server.url));
+      // Once the worker is active, the next load goes through it.
       await page.evaluate(() => navigator.serviceWorker.ready);
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
       times[s].repeat.push(await loadToInteractive(page, server.url));
       await context.close();
 

@@ -23,8 +23,10 @@ fetches them all as soon as it has the page, instead of one import after the
 other.
 
 The service worker carries the build's identity, a digest of every other file
-of the site, and the list of those files; so every change of the site gives a
-new worker and a new cache, and a browser never mixes two builds.
+of the site, and the list of those files, each with the digest of its own
+bytes (its integrity); so every change of the site gives a new worker and a
+new cache, a browser never mixes two builds, and a worker whose files on the
+server are not yet all of its build does not install.
 
 Beside each file that compresses, a gzip copy (.gz) and a brotli copy (.br),
 made after the worker, for servers that send a stored copy to a browser that
@@ -32,6 +34,7 @@ accepts it. They are not site files of their own: the worker neither lists
 nor counts them.
 """
 import argparse
+import base64
 import gzip
 import hashlib
 import html
@@ -69,18 +72,26 @@ def page_files():
     return sorted(p for p in WEB.iterdir() if p.suffix in PAGE_SUFFIXES and p.name != WORKER)
 
 
+def integrity(data):
+    """The digest of a file's bytes in the form a fetch checks them against."""
+    return "sha384-" + base64.b64encode(hashlib.sha384(data).digest()).decode()
+
+
 def stamp(site):
     files = sorted(p for p in site.rglob("*") if p.is_file() and p.name != WORKER)
     digest = hashlib.sha256()
-    names = []
+    entries = []
     for path in files:
         name = path.relative_to(site).as_posix()
-        names.append(name)
-        digest.update(name.encode() + b"\0" + path.read_bytes() + b"\0")
+        data = path.read_bytes()
+        entries.append((name, integrity(data)))
+        if name == "index.html":  # the page is also fetched as the scope itself
+            entries.insert(0, ("./", integrity(data)))
+        digest.update(name.encode() + b"\0" + data + b"\0")
     build = digest.hexdigest()[:16]
     worker = (WEB / WORKER).read_text(encoding="utf-8")
     worker = worker.replace("@BUILD@", build).replace(
-        "@FILES@", ", ".join(json.dumps(n) for n in names))
+        "@FILES@", ", ".join(json.dumps(entry) for entry in entries))
     (site / WORKER).write_text(worker, encoding="utf-8")
     return build
 

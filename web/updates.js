@@ -3,9 +3,11 @@
 //
 // A new build's worker, once installed, waits until a page that has finished
 // loading its own core tells it to take over: a page never loads part of one
-// build and part of another. The page then reloads itself into the new build
-// when the user has not started anything yet; otherwise the new build comes
-// with the next visit.
+// build and part of another. The worker takes over only when that page is
+// the site's only one open. The page then reloads itself into the new build
+// when the user has not started anything yet (nothing typed or computed, no
+// run under way); otherwise the new build comes with the next visit.
+
 // The worker's URL. Where the browser enforces the page's Trusted Types rule,
 // a script's URL must come from a policy the page names: this one makes the
 // worker's URL and refuses any other.

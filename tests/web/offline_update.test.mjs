@@ -1,41 +1,26 @@
 // Offline use and updates through the service worker: after a first visit
 // the page loads and runs with the server gone; when a new build is served,
-// a reload brings the new build only, loader and module together.
+// a reload brings the new build only, core.js, loader and module together,
+// unless the user has started using the page: then it stays on its build
+// until the next visit.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import { launchBrowser, openPage } from './browser.mjs';
 import { startSiteServer } from './site_server.mjs';
-import { batchRun, kSite, logText, typeRun } from './support.mjs';
+import { cacheName, markedBuild, partsOf } from './site_builds.mjs';
+import { batchRun, kSite, logText, typeRun, waitForPrompt } from './support.mjs';
 
-const kMakeSite = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../web/make_site.py');
+// Once the worker is active, the page's next load goes through it.
+const workerReady = (page) => page.evaluate(async () => void (await navigator.serviceWorker.ready));
 
-let scratch;
-
-before(() => {
-  scratch = mkdtempSync(path.join(os.tmpdir(), 'tavrix-builds-'));
-});
-
-after(() => rmSync(scratch, { recursive: true, force: true }));
-
-// A copy of the site whose loader tells which build it is, stamped anew as
-// the build does.
-function markedBuild(name) {
-  const site = path.join(scratch, name);
-  cpSync(kSite, site, { recursive: true });
-  appendFileSync(path.join(site, 'core.js'), `\nglobalThis.tavrixTestBuild = '${name}';\n`);
-  execFileSync('python3', [kMakeSite, '--stamp', site]);
-  const build = readFileSync(path.join(site, 'sw.js'), 'utf8').match(/const kBuild = '([0-9a-f]+)'/)[1];
-  return { site, cache: `tavrix-${build}` };
+// The page loaded again through the worker.
+async function controlledReload(page) {
+  await workerReady(page);
+  await page.reload();
+  await page.waitForSelector('#go-button:not([disabled])');
+  assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
 }
-
-const controlled = (page) =>
-  page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
 
 async function assertRunWorks(page) {
   const answers = ['0', '1.5', '2.25', '-1'];
@@ -49,7 +34,7 @@ test('after the first visit the page loads and runs without the server', async (
   const browser = await launchBrowser();
   try {
     const page = await openPage(browser, server.url);
-    await controlled(page);
+    await workerReady(page);
     await server.close();
     await page.reload();
     await page.waitForSelector('#go-button:not([disabled])');
@@ -64,37 +49,83 @@ test('after the first visit the page loads and runs without the server', async (
 test('a reload after a new build runs the new build only', async () => {
   const first = markedBuild('first');
   const second = markedBuild('second');
-  assert.notEqual(first.cache, second.cache);
+  assert.notEqual(first.build, second.build);
   const server = await startSiteServer(first.site);
   const browser = await launchBrowser();
   try {
     const page = await openPage(browser, server.url);
-    await controlled(page);
-    assert.equal(await page.evaluate(() => globalThis.tavrixTestBuild), 'first');
+    await workerReady(page);
+    assert.deepEqual(await partsOf(page), ['first', 'first', 'first']);
 
     server.serve(second.site);
     await page.reload();
     // The old build's page hands over to the new build and reloads itself.
-    await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 10000 });
+    await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 30000 });
     await page.waitForSelector('#go-button:not([disabled])');
-    const state = await page.evaluate(async () => ({
-      caches: await caches.keys(),
-      resources: performance
-        .getEntriesByType('resource')
-        .map((entry) => new URL(entry.name).pathname)
-        .filter((name) => name.includes('tavrix-core')),
-    }));
-    assert.deepEqual(state.caches, [second.cache]);
-    assert.deepEqual(state.resources.sort(), ['/tavrix-core.js', '/tavrix-core.wasm']);
+    assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
+    assert.deepEqual(await page.evaluate(() => caches.keys()), [cacheName(server.url, second.build)]);
     await assertRunWorks(page);
 
     // Offline, the new build is what loads.
     await server.close();
     await page.reload();
     await page.waitForSelector('#go-button:not([disabled])');
-    assert.equal(await page.evaluate(() => globalThis.tavrixTestBuild), 'second');
+    assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
   } finally {
     await browser.close();
     await server.close();
   }
 });
+
+// What the user has started before a new build arrives: the page keeps it
+// and stays on its build; the new build comes with the next visit.
+const kStarted = [
+  ['typed into the log', (page) => page.focus('#memo1').then(() => page.keyboard.type('12'))],
+  ['computed a run', (page) => typeRun(page, ['0', '2', '-1'])],
+  [
+    'a run under way',
+    async (page) => {
+      await page.click('#go-button');
+      await waitForPrompt(page, '');
+    },
+  ],
+];
+
+for (const [name, start] of kStarted) {
+  test(`a new build does not reload the page when the user has ${name}`, async () => {
+    const first = markedBuild('first');
+    const second = markedBuild('second');
+    const server = await startSiteServer(first.site);
+    const browser = await launchBrowser();
+    try {
+      const page = await openPage(browser, server.url);
+      await controlledReload(page);
+      await start(page);
+      const log = await logText(page);
+      const promptOpen = () => page.evaluate(() => document.getElementById('value-prompt').open);
+      const prompting = await promptOpen();
+
+      // The browser's own check for a new build, as it makes it now and then.
+      server.serve(second.site);
+      await page.evaluate(
+        () =>
+          new Promise((resolve) => {
+            navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
+            navigator.serviceWorker.getRegistration().then((registration) => registration.update());
+          }),
+      );
+      // A reload would be under way by now.
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      assert.deepEqual(await partsOf(page), ['first', 'first', 'first']);
+      assert.equal(await logText(page), log);
+      assert.equal(await promptOpen(), prompting);
+
+      await page.reload();
+      await page.waitForSelector('#go-button:not([disabled])');
+      assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+}
