@@ -216,16 +216,19 @@ test('a page still loading from the network is not taken over by a worker that s
     // The first visit's worker takes a while to install.
     server.handle('/icon-512.png', { delayMs: 4000 });
     const page = await openPage(browser, server.url);
-    // Its files are on their way now.
-    while (!server.requested.includes('/icon-512.png')) await pause(50);
+    // Its files are on their way now: the core's parts asked for twice, by
+    // the page and by the worker.
+    const coreParts = ['/core.js', '/tavrix-core.js', '/tavrix-core.wasm'];
+    const asked = () => coreParts.map((name) => server.requested.filter((each) => each === name).length);
+    while (!server.requested.includes('/icon-512.png') || asked().some((count) => count < 2)) await pause(50);
     // Another page starts loading meanwhile, slowly, while a new build is
-    // deployed; the worker becomes active before that page asks for the
-    // loader and the module.
-    server.handle('/core.js', { delayMs: 6000 });
-    const coreRequests = () => server.requested.filter((name) => name === '/core.js').length;
-    const before = coreRequests();
+    // deployed; the worker becomes active before that page has its core,
+    // loader and module, which it asked for before the deploy (its head
+    // preloads them) and receives after it.
+    server.handle((name) => coreParts.includes(name), { delayMs: 6000 });
+    const before = asked();
     const other = openPage(browser, server.url);
-    while (coreRequests() === before) await pause(50);
+    while (asked().some((count, i) => count === before[i])) await pause(50);
     server.serve(second.site);
     const otherPage = await other;
     assert.deepEqual(await partsOf(otherPage), ['second', 'second', 'second']);
