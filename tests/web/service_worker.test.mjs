@@ -199,10 +199,19 @@ test('a new build waits while another page of the old build is open', async () =
     await loaded(other);
     assert.deepEqual(await partsOf(other), ['first', 'first', 'first']);
 
-    // Alone, the page hands over to the new build.
+    // Alone, the page hands over to the new build. The browser may still
+    // count the closed page for a moment, and the page asks on each load:
+    // it is loaded again until the new build is there, three times at most.
     await other.close();
-    await page.reload();
-    await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 30000 });
+    for (let attempt = 1; ; ++attempt) {
+      await page.reload();
+      try {
+        await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 10000 });
+        break;
+      } catch (error) {
+        if (attempt === 3) throw error;
+      }
+    }
     await loaded(page);
     assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
     assert.deepEqual(await cacheNames(page), [cacheName(server.url, second.build)]);
