@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { useSharedPage } from './browser.mjs';
+import { onlyIn, useSharedPage } from './browser.mjs';
 import { dismissErrorBox, errorBox, focusedId, waitForPrompt } from './support.mjs';
 
 let page;
@@ -167,7 +167,8 @@ describe('the field holds at most 255 bytes of code page 932', () => {
     });
   }
 
-  test('an input method composition is cut when it ends', async () => {
+  const imeReason = "an input method's composition is driven through Chromium's protocol only";
+  test('an input method composition is cut when it ends', onlyIn(['chromium'], imeReason), async () => {
     await openPrompt();
     await page.keyboard.type('7'.repeat(253));
     const cdp = await page.createCDPSession();
