@@ -183,7 +183,9 @@ describe('the main page', () => {
     assert.equal(await focusedId(page), 'close-button');
 
     const popup = await pageOpenedBy(browser, () =>
-      page.evaluate((url) => window.open(url, '_blank', 'popup'), server.url),
+      page.evaluate((url) => {
+        window.open(url, '_blank', 'popup');
+      }, server.url),
     );
     await popup.waitForSelector('#go-button:not([disabled])');
     const closed = pageClosed(popup);

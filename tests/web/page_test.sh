@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The page's tests in three browser engines, one after the other: headless
 # Chromium and headless Firefox ESR through puppeteer-core, WebKit (Epiphany
-# under WebKitWebDriver) in an X server and a D-Bus session of its own.
+# under WebKitWebDriver, each browser on a D-Bus session bus of its own) in an
+# X server of its own.
 # Installs the browsers, node and npm when missing, the npm packages pinned
 # by package-lock.json, builds the batch driver the runs are compared with
 # when it is missing, then runs every *.test.mjs here with node's test runner
@@ -63,7 +64,6 @@ run_engine() {
     # opens the site under test.
     [ "$(id -u)" -ne 0 ] || export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
     export WEBKIT_DISABLE_COMPOSITING_MODE=1
-    command=(dbus-run-session -- "${command[@]}")
   fi
   TAVRIX_BROWSER=$engine TAVRIX_WEB_RUNS=${runs[$engine]} TAVRIX_WEB_SEED=${seeds[$engine]} \
     "${command[@]}"

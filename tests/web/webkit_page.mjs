@@ -51,9 +51,9 @@ async function freePort() {
   return port;
 }
 
-async function waitForDriver(url, process) {
+async function waitForDriver(url, driverProcess) {
   for (let i = 0; i < 200; ++i) {
-    if (process.exitCode !== null) throw new Error(`WebKitWebDriver ended with ${process.exitCode}`);
+    if (driverProcess.exitCode !== null) throw new Error(`WebKitWebDriver ended with ${driverProcess.exitCode}`);
     try {
       if ((await fetch(`${url}/status`)).ok) return;
     } catch {
@@ -64,14 +64,17 @@ async function waitForDriver(url, process) {
   throw new Error('WebKitWebDriver did not start');
 }
 
-// languages: the browser's languages (Epiphany takes them from the
-// environment's LANGUAGE); env: more variables for the browser.
-export async function launchWebKit({ languages = ['ja-JP'], env = {} } = {}) {
+// One start of the driver and its browser, given up after timeoutMs.
+async function startSession(languages, env, timeoutMs) {
   const port = await freePort();
   const url = `http://127.0.0.1:${port}`;
-  const driverProcess = spawn(kDriver, [`--port=${port}`], {
+  // Each browser on a session bus of its own: a second Epiphany on the bus
+  // of a running one aborts as it starts. The driver, its bus and its
+  // browser form one process group, stopped together.
+  const driverProcess = spawn('dbus-run-session', ['--', kDriver, `--port=${port}`], {
     env: { ...process.env, LANGUAGE: languages.map((tag) => tag.replace('-', '_')).join(':'), ...env },
     stdio: ['ignore', 'ignore', 'pipe'],
+    detached: true,
   });
   // The browser's own warnings are kept back; the end of them is told when
   // it cannot start.
@@ -79,32 +82,55 @@ export async function launchWebKit({ languages = ['ja-JP'], env = {} } = {}) {
   driverProcess.stderr.on('data', (data) => {
     log = (log + data).slice(-4000);
   });
+  // The pipe is closed too, so that it keeps no test process alive.
   const stop = () => {
-    if (driverProcess.exitCode === null) driverProcess.kill();
+    driverProcess.stderr.destroy();
+    try {
+      process.kill(-driverProcess.pid);
+    } catch {
+      // Ended already.
+    }
   };
+  let timer;
+  const timeout = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`no session after ${timeoutMs} ms`)), timeoutMs);
+  });
   try {
-    await waitForDriver(url, driverProcess);
     const capabilities = {
       browserName: 'Epiphany',
       'webkitgtk:browserOptions': { binary: kEpiphany, args: ['--automation-mode'] },
     };
-    let driver;
-    // A session start now and then fails to create its first window; the
-    // next one works.
-    for (let attempt = 1; !driver; ++attempt) {
-      try {
-        driver = WebDriver.createSession(new Executor(new HttpClient(url)), capabilities);
-        await driver.getSession();
-      } catch (error) {
-        driver = undefined;
-        if (attempt === 2) throw error;
-      }
-    }
-    return new WebKitBrowser(driver, stop, languages);
+    const driver = await Promise.race([
+      waitForDriver(url, driverProcess).then(async () => {
+        const session = WebDriver.createSession(new Executor(new HttpClient(url)), capabilities);
+        await session.getSession();
+        return session;
+      }),
+      timeout,
+    ]);
+    return { driver, stop };
   } catch (error) {
     stop();
     error.message += `\nWebKitWebDriver's output ends:\n${log}`;
     throw error;
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+// languages: the browser's languages (Epiphany takes them from the
+// environment's LANGUAGE); env: more variables for the browser.
+export async function launchWebKit({ languages = ['ja-JP'], env = {} } = {}) {
+  // A start now and then fails to create the first window (the browser
+  // aborts as it starts) or hangs; a later one works.
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      const { driver, stop } = await startSession(languages, env, 30000);
+      return new WebKitBrowser(driver, stop, languages);
+    } catch (error) {
+      if (attempt === 3) throw error;
+      await sleep(1000);
+    }
   }
 }
 
@@ -202,13 +228,20 @@ class WebKitPage {
   async setViewport({ width, height }) {
     await this.use();
     const window = this.driver.manage().window();
-    for (let i = 0; i < 3; ++i) {
-      const inner = await this.evaluate(() => [innerWidth, innerHeight]);
+    // Epiphany's bars change with the window's width: the frame around the
+    // viewport is measured again after each change.
+    let inner;
+    for (let i = 0; i < 8; ++i) {
+      inner = await this.evaluate(() => [innerWidth, innerHeight]);
       if (inner[0] === width && inner[1] === height) return;
       const outer = await window.getRect();
-      await window.setRect({ width: outer.width + width - inner[0], height: outer.height + height - inner[1] });
+      await window.setRect({
+        width: Math.max(width, outer.width + width - inner[0]),
+        height: Math.max(height, outer.height + height - inner[1]),
+      });
+      await sleep(100);
     }
-    throw new Error(`the viewport cannot be made ${width} x ${height}`);
+    throw new Error(`the viewport cannot be made ${width} x ${height}: it stays ${inner.join(' x ')}`);
   }
 
   async evaluate(fn, ...args) {
