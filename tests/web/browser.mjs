@@ -150,9 +150,9 @@ export async function recoverPage(page) {
 export function useSharedPage(onOpen, { acceptLanguage, recover = false } = {}) {
   let opened = {};
   before(async () => {
-    const server = await startSiteServer(kSite);
-    const browser = await launchBrowser({ acceptLanguage });
-    opened = { server, browser, page: await openPage(browser, server.url) };
+    opened.server = await startSiteServer(kSite);
+    opened.browser = await launchBrowser({ acceptLanguage });
+    opened.page = await openPage(opened.browser, opened.server.url);
     onOpen(opened);
   });
   if (recover) afterEach(() => recoverPage(opened.page));

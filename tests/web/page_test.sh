@@ -42,8 +42,12 @@ if [ ! -x "$TAVRIX_BATCH" ]; then
 fi
 
 cd "$here"
-# The browsers come from Debian: puppeteer downloads none of its own.
-PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+# The browsers come from Debian: puppeteer downloads none of its own. The
+# packages are installed again only when the lock file has changed since.
+if ! cmp -s package-lock.json node_modules/.installed-package-lock.json; then
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+  cp package-lock.json node_modules/.installed-package-lock.json
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -64,6 +68,9 @@ run_engine() {
     # opens the site under test.
     [ "$(id -u)" -ne 0 ] || export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
     export WEBKIT_DISABLE_COMPOSITING_MODE=1
+    # Without a session bus around the tests the browser loads no page,
+    # though each browser has a bus of its own.
+    command=(dbus-run-session -- "${command[@]}")
   fi
   TAVRIX_BROWSER=$engine TAVRIX_WEB_RUNS=${runs[$engine]} TAVRIX_WEB_SEED=${seeds[$engine]} \
     "${command[@]}"

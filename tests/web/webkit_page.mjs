@@ -108,6 +108,11 @@ async function startSession(languages, env, timeoutMs) {
       }),
       timeout,
     ]);
+    // Once started, the driver's output is not needed: nothing of it may
+    // keep a test process alive, and the whole group goes with the process.
+    driverProcess.stderr.destroy();
+    driverProcess.unref();
+    process.once('exit', stop);
     return { driver, stop };
   } catch (error) {
     stop();
@@ -175,9 +180,9 @@ class WebKitBrowser {
   }
 
   // The driver is stopped even when the session has ended already (its last
-  // window closed).
+  // window closed) or no longer answers.
   async close() {
-    await this.driver.quit().catch(() => {});
+    await Promise.race([this.driver.quit().catch(() => {}), sleep(10000)]);
     this.stop();
   }
 }
