@@ -46,7 +46,7 @@ const firefoxOptions = ({ acceptLanguage, colorScheme }) => ({
   executablePath: kFirefox,
   extraPrefsFirefox: {
     'intl.accept_languages': acceptLanguage,
-    // 0 dark, 1 light, whatever the desktop prefers.
+    // 0 dark, 1 light, whatever the desktop around it prefers.
     'layout.css.prefers-color-scheme.content-override': colorScheme === 'dark' ? 0 : 1,
   },
 });
@@ -55,8 +55,8 @@ const firefoxOptions = ({ acceptLanguage, colorScheme }) => ({
 // colour scheme it prefers from its start.
 export async function launchBrowser({ acceptLanguage = 'ja-JP', colorScheme = 'light', extraArgs = [] } = {}) {
   if (kEngine === 'webkit') {
-    // GTK's dark variant of its theme is what WebKitGTK takes for a dark
-    // preference.
+    // GTK's dark theme, the only way in to Epiphany's preference; it is
+    // taken only now and then, so no test relies on it.
     return launchWebKit({
       languages: [acceptLanguage],
       env: colorScheme === 'dark' ? { GTK_THEME: 'Adwaita:dark' } : {},

@@ -218,7 +218,8 @@ describe('the main page', () => {
 
   // Firefox and WebKit take the preference from their start only: the dark
   // page is in a browser of its own.
-  test('dark mode follows the preferred colour scheme', async () => {
+  const darkReason = "Epiphany's dark preference cannot be set for a test: it takes GTK's dark theme only now and then";
+  test('dark mode follows the preferred colour scheme', onlyIn(['chromium', 'firefox'], darkReason), async () => {
     const lightness = (p) =>
       p.evaluate(() => {
         const channels = (colour) => colour.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number);

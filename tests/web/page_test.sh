@@ -27,7 +27,9 @@ tavrix_install_missing chromium firefox-esr webkit2gtk-driver epiphany-browser x
 command -v node >/dev/null || tavrix_install_missing nodejs
 command -v npm >/dev/null || tavrix_install_missing npm
 
-export TAVRIX_SITE=${1:-${TAVRIX_SITE:-$tavrix_root/build-wasm/site}}
+# Absolute: the tests run from this folder.
+TAVRIX_SITE=$(realpath -m "${1:-${TAVRIX_SITE:-$tavrix_root/build-wasm/site}}")
+export TAVRIX_SITE
 export TAVRIX_BATCH=${TAVRIX_BATCH:-$tavrix_build/batch/tavrix-batch}
 if [ ! -f "$TAVRIX_SITE/sw.js" ]; then
   echo "page_test.sh: no built site in $TAVRIX_SITE" >&2
