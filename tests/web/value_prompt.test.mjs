@@ -86,6 +86,16 @@ describe('keys in the value prompt', () => {
     await cancelRun();
   });
 
+  test("Tab and Shift+Tab leave the focus on the error box's OK", async () => {
+    await openPrompt();
+    await page.keyboard.press('Escape');
+    await errorBox(page);
+    await page.keyboard.press('Tab');
+    await pressWith('Shift', 'Tab');
+    assert.equal(await focusedText(), 'OK');
+    await dismissErrorBox(page);
+  });
+
   test('Space on OK confirms the text', async () => {
     await openPrompt();
     await page.keyboard.type('3');
