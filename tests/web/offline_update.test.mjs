@@ -46,8 +46,9 @@ async function assertRunWorks(page) {
 
 test('after the first visit the page loads and runs without the server', async () => {
   const server = await startSiteServer(kSite);
-  const browser = await launchBrowser();
+  let browser;
   try {
+    browser = await launchBrowser();
     const page = await openPage(browser, server.url);
     await controlled(page);
     await server.close();
@@ -56,7 +57,7 @@ test('after the first visit the page loads and runs without the server', async (
     assert.equal(await page.evaluate(() => document.getElementById('message-box').open), false);
     await assertRunWorks(page);
   } finally {
-    await browser.close();
+    await browser?.close();
     await server.close();
   }
 });
@@ -66,8 +67,9 @@ test('a reload after a new build runs the new build only', async () => {
   const second = markedBuild('second');
   assert.notEqual(first.cache, second.cache);
   const server = await startSiteServer(first.site);
-  const browser = await launchBrowser();
+  let browser;
   try {
+    browser = await launchBrowser();
     const page = await openPage(browser, server.url);
     await controlled(page);
     assert.equal(await page.evaluate(() => globalThis.tavrixTestBuild), 'first');
@@ -94,7 +96,7 @@ test('a reload after a new build runs the new build only', async () => {
     await page.waitForSelector('#go-button:not([disabled])');
     assert.equal(await page.evaluate(() => globalThis.tavrixTestBuild), 'second');
   } finally {
-    await browser.close();
+    await browser?.close();
     await server.close();
   }
 });

@@ -133,8 +133,8 @@ export async function launchWebKit({ languages = ['ja-JP'], env = {} } = {}) {
       const { driver, stop } = await startSession(languages, env, 30000);
       return new WebKitBrowser(driver, stop, languages);
     } catch (error) {
-      if (attempt === 3) throw error;
-      await sleep(1000);
+      if (attempt === 5) throw error;
+      await sleep(2000);
     }
   }
 }
