@@ -70,8 +70,8 @@ run_engine() {
     # opens the site under test.
     [ "$(id -u)" -ne 0 ] || export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
     export WEBKIT_DISABLE_COMPOSITING_MODE=1
-    # Without a session bus around the tests the browser loads no page,
-    # though each browser has a bus of its own.
+    # A session bus around the tests too, as in a desktop session; each
+    # browser still starts a bus of its own.
     command=(dbus-run-session -- "${command[@]}")
   fi
   TAVRIX_BROWSER=$engine TAVRIX_WEB_RUNS=${runs[$engine]} TAVRIX_WEB_SEED=${seeds[$engine]} \
