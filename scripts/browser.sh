@@ -6,7 +6,8 @@
 # the core's tests, compares the batch driver with this machine's (whole
 # processes, and the bulk in one node process), tests core.js and compares
 # runs through it with this machine's driver too. Then it prints the core
-# module's sizes, and tests the page's site (build-wasm/site) in Chromium.
+# module's sizes, and tests the page's site (build-wasm/site) in Chromium,
+# Firefox and WebKit.
 #
 # Each comparison has a seed of its own; TAVRIX_WASM_PROCESS_RUNS (250),
 # TAVRIX_WASM_BULK_RUNS (1000) and TAVRIX_WASM_CORE_RUNS (400) set the number
@@ -95,11 +96,12 @@ for file in tavrix-core.wasm tavrix-core.js core.js; do
     "$(gzip -9 -c "$core_module/$file" | wc -c) gzip -9"
 done
 
-# --- The page in headless Chromium -----------------------------------------
+# --- The page in three browser engines -------------------------------------
 # The whole site (build-wasm/site: the page, the module, the icons and the
-# service worker), served on 127.0.0.1 and tested in Debian's Chromium.
+# service worker), served on 127.0.0.1 and tested in Debian's Chromium,
+# Firefox ESR and WebKit (Epiphany).
 TAVRIX_BATCH="$reference" "$tavrix_root/tests/web/page_test.sh" "$build/site"
-stage_done "testing the page in headless Chromium"
+stage_done "testing the page in Chromium, Firefox and WebKit"
 # The site's own files, without the compressed copies beside them.
 mapfile -t site_files < <(find "$build/site" -type f ! -name '*.gz' ! -name '*.br')
 echo "browser: site $(du -cb "${site_files[@]}" | tail -1 | cut -f1) bytes," \

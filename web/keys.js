@@ -9,10 +9,16 @@ export function isComposing(event) {
   return event.isComposing || event.keyCode === 229;
 }
 
+// The Tab key, with or without Shift. WebKitGTK names the key of Shift+Tab
+// "Unidentified" (GTK's ISO_Left_Tab); its code is still Tab.
+export function isTab(event) {
+  return event.key === 'Tab' || (event.key === 'Unidentified' && event.code === 'Tab');
+}
+
 // Tab and Shift+Tab cycle through the controls of a modal dialog in order,
 // without leaving it for the browser's own controls.
 export function cycleFocus(event, controls) {
-  if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey) return false;
+  if (!isTab(event) || event.ctrlKey || event.altKey || event.metaKey) return false;
   const step = event.shiftKey ? -1 : 1;
   focusKeyboardNeighbour(controls, step);
   return true;

@@ -1,7 +1,7 @@
 // A modal message box: a caption, a sign, a text and one OK button. OK,
 // Enter, Esc and the close box dismiss it; Ctrl+C copies the whole box as
 // text, as a Windows message box does.
-import { hasShiftCtrlOrAlt, keepFocusOnControls } from './keys.js';
+import { hasShiftCtrlOrAlt, isTab, keepFocusOnControls } from './keys.js';
 import { errorTexts } from './texts.js';
 
 // pattern with each {name} replaced by values[name]; a placeholder without
@@ -40,7 +40,7 @@ export class MessageBox {
       if (event.key === 'Enter' || event.key === 'Escape') {
         event.preventDefault();
         if (!hasShiftCtrlOrAlt(event)) this.end();
-      } else if (event.key === 'Tab') {
+      } else if (isTab(event)) {
         event.preventDefault(); // the only control keeps the focus
       } else if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'c' && !event.altKey) {
         navigator.clipboard?.writeText(this.clipboardText()).catch(() => {});

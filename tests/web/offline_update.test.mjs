@@ -31,8 +31,9 @@ async function assertRunWorks(page) {
 
 test('after the first visit the page loads and runs without the server', async () => {
   const server = await startSiteServer(kSite);
-  const browser = await launchBrowser();
+  let browser;
   try {
+    browser = await launchBrowser();
     const page = await openPage(browser, server.url);
     await workerReady(page);
     await server.close();
@@ -41,7 +42,7 @@ test('after the first visit the page loads and runs without the server', async (
     assert.equal(await page.evaluate(() => document.getElementById('message-box').open), false);
     await assertRunWorks(page);
   } finally {
-    await browser.close();
+    await browser?.close();
     await server.close();
   }
 });
@@ -51,8 +52,9 @@ test('a reload after a new build runs the new build only', async () => {
   const second = markedBuild('second');
   assert.notEqual(first.build, second.build);
   const server = await startSiteServer(first.site);
-  const browser = await launchBrowser();
+  let browser;
   try {
+    browser = await launchBrowser();
     const page = await openPage(browser, server.url);
     await workerReady(page);
     assert.deepEqual(await partsOf(page), ['first', 'first', 'first']);
@@ -72,7 +74,7 @@ test('a reload after a new build runs the new build only', async () => {
     await page.waitForSelector('#go-button:not([disabled])');
     assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
   } finally {
-    await browser.close();
+    await browser?.close();
     await server.close();
   }
 });

@@ -2,12 +2,16 @@
 // box's copy, Close, the layout on a phone, dark mode, the face, a module
 // that cannot load, and that the browser can install the page.
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 
-import { openPage, useSharedPage } from './browser.mjs';
 import {
-  batchRun, dismissErrorBox, errorBox, focusedId, kGreetingLog, typeRun, waitForPrompt,
+  isolatedPage, kEngine, launchBrowser, onlyIn, openPage, pageClosed, pageOpenedBy, useSharedPage,
+} from './browser.mjs';
+import {
+  batchRun, dismissErrorBox, errorBox, focusedId, kGreetingLog, logText, typeRun, waitForPrompt,
 } from './support.mjs';
 
 // Screenshots of the main page, the prompt and the error box go here when set.
@@ -21,8 +25,11 @@ useSharedPage((opened) => ({ server, browser, page } = opened), { recover: true 
 const screenshot = (name) =>
   kScreenshots ? page.screenshot({ path: path.join(kScreenshots, `${name}.png`) }) : undefined;
 
-// Every node of the accessibility tree as [role, name].
+// Every node of the accessibility tree as [role, name]: Chromium's own tree.
+// Firefox's and WebKit's automation give none: there axe-core computes each
+// element's role and name by the rules the browsers' accessibility follows.
 async function accessibleNodes() {
+  if (kEngine !== 'chromium') return axeNodes();
   const nodes = [];
   const walk = (node) => {
     nodes.push([node.role, node.name]);
@@ -30,6 +37,23 @@ async function accessibleNodes() {
   };
   walk(await page.accessibility.snapshot({ interestingOnly: false }));
   return nodes;
+}
+
+const kAxe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+async function axeNodes() {
+  const source = await readFile(kAxe, 'utf8');
+  return page.evaluate((axeSource) => {
+    if (!globalThis.axe) (0, eval)(axeSource);
+    axe.setup(document);
+    try {
+      return [...document.querySelectorAll('*')]
+        .filter((element) => axe.commons.dom.isVisibleToScreenReaders(element))
+        .map((element) => [axe.commons.aria.getRole(element), axe.commons.text.accessibleText(element)]);
+    } finally {
+      axe.teardown();
+    }
+  }, source);
 }
 
 describe('the main page', () => {
@@ -53,10 +77,14 @@ describe('the main page', () => {
   test('nothing is kept between visits, and leaving asks no question', async () => {
     const fresh = await openPage(browser, server.url);
     const questions = [];
-    fresh.on('dialog', async (dialog) => {
-      questions.push(dialog.type());
-      await dialog.accept();
-    });
+    // WebKit's driver tells of no dialog: there the page's own unload
+    // handlers below are asked alone.
+    if (kEngine !== 'webkit') {
+      fresh.on('dialog', async (dialog) => {
+        questions.push(dialog.type());
+        await dialog.accept();
+      });
+    }
     await typeRun(fresh, ['0', '1', '-1']);
     await fresh.focus('#memo1');
     await fresh.keyboard.type('typed by the user');
@@ -72,6 +100,14 @@ describe('the main page', () => {
     assert.deepEqual(kept, { log: kGreetingLog, local: 0, session: 0, databases: 0, cookies: '' });
     await fresh.focus('#memo1');
     await fresh.keyboard.type('more');
+    // An unload handler that asks cancels this event or gives it a text.
+    const asks = await fresh.evaluate(() => {
+      const leaving = document.createEvent('BeforeUnloadEvent');
+      leaving.initEvent('beforeunload', false, true);
+      dispatchEvent(leaving);
+      return leaving.defaultPrevented || leaving.returnValue !== '';
+    });
+    assert.equal(asks, false);
     await fresh.goto('about:blank');
     assert.deepEqual(questions, []);
     await fresh.close();
@@ -116,30 +152,43 @@ describe('the main page', () => {
   });
 
   test('Ctrl+C in the error box copies its caption and text', async () => {
-    await browser.defaultBrowserContext().overridePermissions(server.url, ['clipboard-read', 'clipboard-sanitized-write']);
     await typeRun(page, ['abc']);
     await errorBox(page);
     await page.keyboard.down('Control');
     await page.keyboard.press('c');
     await page.keyboard.up('Control');
+    await dismissErrorBox(page);
+    // The copy read back as a user would: pasted at the end of the log.
     const rule = '---------------------------\n';
     const expected = `${rule}Tavrix\n${rule}'abc' is not a valid floating point value.\n${rule}OK   \n${rule}`;
-    await page.waitForFunction((text) => navigator.clipboard.readText().then((copied) => copied === text), {}, expected);
-    await dismissErrorBox(page);
+    const logBefore = await logText(page);
+    await page.$eval('#memo1', (memo) => {
+      memo.focus();
+      memo.setSelectionRange(memo.value.length, memo.value.length);
+    });
+    await page.keyboard.down('Control');
+    await page.keyboard.press('v');
+    await page.keyboard.up('Control');
+    assert.equal(await logText(page), logBefore + expected);
   });
 
   test('Close in a tab says how to end; in a window a script opened it closes it', async () => {
+    // A tab with pages behind it in its history, as the user's is: browsers
+    // let a script close a tab that has only the one page.
+    await page.evaluate(() => history.pushState(null, '', location.href));
     await page.click('#close-button');
     const note = await page.waitForSelector('#message-box[open][data-kind="information"]');
     assert.match(await note.$eval('.message-text', (p) => p.textContent), /タブ/);
     await dismissErrorBox(page);
     assert.equal(await focusedId(page), 'close-button');
 
-    const opened = new Promise((resolve) => browser.once('targetcreated', (target) => resolve(target.page())));
-    await page.evaluate((url) => window.open(url, '_blank', 'popup'), server.url);
-    const popup = await opened;
+    const popup = await pageOpenedBy(browser, () =>
+      page.evaluate((url) => {
+        window.open(url, '_blank', 'popup');
+      }, server.url),
+    );
     await popup.waitForSelector('#go-button:not([disabled])');
-    const closed = new Promise((resolve) => popup.once('close', resolve));
+    const closed = pageClosed(popup);
     await popup.click('#close-button');
     await closed;
   });
@@ -167,9 +216,12 @@ describe('the main page', () => {
     assert.deepEqual(wide, [24, 16, 513, 409]);
   });
 
-  test('dark mode follows the preferred colour scheme', async () => {
-    const lightness = () =>
-      page.evaluate(() => {
+  // Firefox and WebKit take the preference from their start only: the dark
+  // page is in a browser of its own.
+  const darkReason = "Epiphany's dark preference cannot be set for a test: it takes GTK's dark theme only now and then";
+  test('dark mode follows the preferred colour scheme', onlyIn(['chromium', 'firefox'], darkReason), async () => {
+    const lightness = (p) =>
+      p.evaluate(() => {
         const channels = (colour) => colour.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number);
         const mean = (colour) => channels(colour).reduce((a, b) => a + b) / 3;
         return {
@@ -178,15 +230,20 @@ describe('the main page', () => {
           text: mean(getComputedStyle(document.getElementById('memo1')).color),
         };
       });
-    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
-    const dark = await lightness();
-    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
-    const light = await lightness();
+    const darkBrowser = await launchBrowser({ colorScheme: 'dark' });
+    let dark;
+    try {
+      dark = await lightness(await openPage(darkBrowser, server.url));
+    } finally {
+      await darkBrowser.close();
+    }
+    const light = await lightness(page);
     assert.ok(dark.page < 128 && dark.log < 128 && dark.text > 160, JSON.stringify(dark));
     assert.ok(light.page > 200 && light.log > 200 && light.text < 96, JSON.stringify(light));
   });
 
-  test('Japanese text is drawn in a Japanese Gothic face', async () => {
+  const fontsReason = "only Chromium's protocol tells which platform font drew a text";
+  test('Japanese text is drawn in a Japanese Gothic face', onlyIn(['chromium'], fontsReason), async () => {
     await page.focus('#go-button');
     await page.keyboard.press('Enter');
     await waitForPrompt(page, '');
@@ -204,7 +261,8 @@ describe('the main page', () => {
     assert.ok(fonts.some((font) => /ＭＳ Ｐゴシック|MS PGothic|Ume P Gothic/.test(font.familyName)), JSON.stringify(fonts));
   });
 
-  test('the browser can install the page as an app', async () => {
+  const installReason = 'only Chromium installs a page as an app and tells through its protocol why it cannot';
+  test('the browser can install the page as an app', onlyIn(['chromium'], installReason), async () => {
     const cdp = await page.createCDPSession();
     await page.evaluate(() => navigator.serviceWorker.ready);
     const manifest = await cdp.send('Page.getAppManifest');
@@ -219,43 +277,45 @@ describe('a page without its core', () => {
   const cases = [
     {
       name: 'no WebAssembly in the browser',
-      prepare: (p) => p.evaluateOnNewDocument(() => delete globalThis.WebAssembly),
+      // Before the page's own code runs: the page's policy allows no inline
+      // script, so the first module says it.
+      rule: ['/app.js', { rewrite: (source) => `delete globalThis.WebAssembly;\n${source}` }],
       message: /^このブラウザーでは WebAssembly が使えないため、計算できません。WebAssembly に対応したブラウザーでお使いください。$/,
     },
     {
       name: 'the module cannot be loaded',
+      rule: ['.wasm', { drop: true }],
       // The browser's own error follows in brackets.
       message: /^計算モジュールを読み込めませんでした。ページを読み込み直してください。\n\(.+\)$/,
-      prepare: async (p) => {
-        await p.setRequestInterception(true);
-        p.on('request', (request) => (request.url().endsWith('.wasm') ? request.abort() : request.continue()));
-      },
     },
   ];
-  for (const { name, prepare, message } of cases) {
+  for (const { name, rule, message } of cases) {
     test(`${name}: an Application Error box, and GO stays disabled`, async () => {
       // A context of its own: no service worker answers for the network.
-      const context = await browser.createBrowserContext();
-      const p = await context.newPage();
-      await prepare(p);
-      await p.goto(server.url);
-      await p.waitForSelector('#message-box[open]');
-      const shown = await p.evaluate(() => ({
-        caption: document.getElementById('message-box-caption').textContent,
-        captionLang: document.getElementById('message-box-caption').closest('[lang]').lang,
-        text: document.getElementById('message-box-text').textContent,
-        goDisabled: document.getElementById('go-button').disabled,
-        log: document.getElementById('memo1').value,
-      }));
-      const { text, ...frame } = shown;
-      assert.match(text, message);
-      assert.deepEqual(frame, {
-        caption: 'Application Error',
-        captionLang: 'en',
-        goDisabled: true,
-        log: kGreetingLog,
-      });
-      await context.close();
+      const p = await isolatedPage(browser);
+      server.handle(...rule);
+      try {
+        await p.goto(server.url);
+        await p.waitForSelector('#message-box[open]');
+        const shown = await p.evaluate(() => ({
+          caption: document.getElementById('message-box-caption').textContent,
+          captionLang: document.getElementById('message-box-caption').closest('[lang]').lang,
+          text: document.getElementById('message-box-text').textContent,
+          goDisabled: document.getElementById('go-button').disabled,
+          log: document.getElementById('memo1').value,
+        }));
+        const { text, ...frame } = shown;
+        assert.match(text, message);
+        assert.deepEqual(frame, {
+          caption: 'Application Error',
+          captionLang: 'en',
+          goDisabled: true,
+          log: kGreetingLog,
+        });
+      } finally {
+        server.clearRules();
+        await p.close();
+      }
     });
   }
 });

@@ -51,7 +51,7 @@ export async function startSiteServer(root, port = 0) {
       return;
     }
     try {
-      const body = await readFile(file);
+      const body = rule?.rewrite ? rule.rewrite(await readFile(file, 'utf8')) : await readFile(file);
       response.writeHead(200, {
         'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
         'Cache-Control': 'no-cache',
@@ -67,7 +67,8 @@ export async function startSiteServer(root, port = 0) {
     serve(folder) {
       served = folder;
     },
-    // handle(match, { refuse: status } | { drop: true } | { delayMs }): the
+    // handle(match, { refuse: status } | { drop: true } | { delayMs } |
+    // { rewrite: (text) => text }, the file's text changed on its way): the
     // first rule whose match fits a request's path decides; clearRules()
     // serves every file again.
     handle(match, action) {

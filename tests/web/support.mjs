@@ -55,6 +55,7 @@ export function batchRun(answers, { separator = '.' } = {}) {
     env,
     encoding: 'utf8',
   });
+  assert.ifError(result.error);
   if (result.status === 0) return { report: result.stdout };
   const line = result.stderr.replace(/\n$/, '');
   const colon = line.indexOf(': ');

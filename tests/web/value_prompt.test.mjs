@@ -86,6 +86,16 @@ describe('keys in the value prompt', () => {
     await cancelRun();
   });
 
+  test("Tab and Shift+Tab leave the focus on the error box's OK", async () => {
+    await openPrompt();
+    await page.keyboard.press('Escape');
+    await errorBox(page);
+    await page.keyboard.press('Tab');
+    await pressWith('Shift', 'Tab');
+    assert.equal(await focusedText(), 'OK');
+    await dismissErrorBox(page);
+  });
+
   test('Space on OK confirms the text', async () => {
     const logBefore = await logText(page);
     await openPrompt();
@@ -193,7 +203,8 @@ describe('the field holds at most 255 bytes of code page 932', () => {
     });
   }
 
-  test('an input method composition is cut when it ends', async () => {
+  const imeReason = "an input method's composition is driven through Chromium's protocol only";
+  test('an input method composition is cut when it ends', onlyIn(['chromium'], imeReason), async () => {
     await openPrompt();
     await page.keyboard.type('7'.repeat(253));
     const cdp = await page.createCDPSession();

@@ -1,0 +1,353 @@
+// WebKit (WebKitGTK's WebKitWebDriver driving Epiphany in automation mode)
+// behind the part of puppeteer's page interface the page's tests use, over
+// selenium-webdriver. One browser is one WebDriver session; each page is one
+// of its windows.
+import { spawn } from 'node:child_process';
+import { writeFile } from 'node:fs/promises';
+import { createServer } from 'node:net';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { By, Key, Origin, WebDriver } from 'selenium-webdriver';
+import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
+
+const kDriver = process.env.TAVRIX_WEBKIT_DRIVER ?? '/usr/bin/WebKitWebDriver';
+const kEpiphany = process.env.TAVRIX_EPIPHANY ?? '/usr/bin/epiphany';
+
+// puppeteer's key names as WebDriver's key codes; a single character is itself.
+const kKeys = {
+  Enter: Key.ENTER,
+  Escape: Key.ESCAPE,
+  Tab: Key.TAB,
+  Space: Key.SPACE,
+  ' ': Key.SPACE,
+  Backspace: Key.BACK_SPACE,
+  Delete: Key.DELETE,
+  Home: Key.HOME,
+  End: Key.END,
+  ArrowLeft: Key.ARROW_LEFT,
+  ArrowRight: Key.ARROW_RIGHT,
+  ArrowUp: Key.ARROW_UP,
+  ArrowDown: Key.ARROW_DOWN,
+  Shift: Key.SHIFT,
+  Control: Key.CONTROL,
+  Alt: Key.ALT,
+  Meta: Key.META,
+};
+
+function webDriverKey(name) {
+  if (kKeys[name]) return kKeys[name];
+  if ([...name].length === 1) return name;
+  throw new Error(`no WebDriver key for '${name}'`);
+}
+
+// A function given as source runs in the page with its arguments; the
+// driver waits for a promise it returns.
+const callSource = (fn) => `return (${fn.toString()}).apply(null, arguments);`;
+
+async function freePort() {
+  const probe = createServer();
+  await new Promise((resolve) => probe.listen(0, '127.0.0.1', resolve));
+  const { port } = probe.address();
+  await new Promise((resolve) => probe.close(resolve));
+  return port;
+}
+
+async function waitForDriver(url, driverProcess) {
+  for (let i = 0; i < 200; ++i) {
+    if (driverProcess.exitCode !== null) throw new Error(`WebKitWebDriver ended with ${driverProcess.exitCode}`);
+    try {
+      if ((await fetch(`${url}/status`)).ok) return;
+    } catch {
+      // Not listening yet.
+    }
+    await sleep(50);
+  }
+  throw new Error('WebKitWebDriver did not start');
+}
+
+// One start of the driver and its browser, given up after timeoutMs.
+async function startSession(languages, env, timeoutMs) {
+  const port = await freePort();
+  const url = `http://127.0.0.1:${port}`;
+  // Each browser on a session bus of its own: a second Epiphany on the bus
+  // of a running one aborts as it starts. The driver, its bus and its
+  // browser form one process group, stopped together.
+  const driverProcess = spawn('dbus-run-session', ['--', kDriver, `--port=${port}`], {
+    env: { ...process.env, LANGUAGE: languages.map((tag) => tag.replace('-', '_')).join(':'), ...env },
+    stdio: ['ignore', 'ignore', 'pipe'],
+    detached: true,
+  });
+  // The browser's own warnings are kept back; the end of them is told when
+  // it cannot start.
+  let log = '';
+  driverProcess.stderr.on('data', (data) => {
+    log = (log + data).slice(-4000);
+  });
+  // The pipe is closed too, so that it keeps no test process alive.
+  const stop = () => {
+    driverProcess.stderr.destroy();
+    try {
+      process.kill(-driverProcess.pid);
+    } catch {
+      // Ended already.
+    }
+  };
+  let timer;
+  const timeout = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`no session after ${timeoutMs} ms`)), timeoutMs);
+  });
+  try {
+    const capabilities = {
+      browserName: 'Epiphany',
+      'webkitgtk:browserOptions': { binary: kEpiphany, args: ['--automation-mode'] },
+    };
+    const driver = await Promise.race([
+      waitForDriver(url, driverProcess).then(async () => {
+        const session = WebDriver.createSession(new Executor(new HttpClient(url)), capabilities);
+        await session.getSession();
+        return session;
+      }),
+      timeout,
+    ]);
+    // Once started, the driver's output is not needed: nothing of it may
+    // keep a test process alive, and the whole group goes with the process.
+    driverProcess.stderr.destroy();
+    driverProcess.unref();
+    process.once('exit', stop);
+    return { driver, stop };
+  } catch (error) {
+    stop();
+    error.message += `\nWebKitWebDriver's output ends:\n${log}`;
+    throw error;
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+// languages: the browser's languages (Epiphany takes them from the
+// environment's LANGUAGE); env: more variables for the browser.
+export async function launchWebKit({ languages = ['ja-JP'], env = {} } = {}) {
+  // A start now and then fails to create the first window (the browser
+  // aborts as it starts) or hangs; a later one works.
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      const { driver, stop } = await startSession(languages, env, 30000);
+      return new WebKitBrowser(driver, stop, languages);
+    } catch (error) {
+      if (attempt === 5) throw error;
+      await sleep(2000);
+    }
+  }
+}
+
+class WebKitBrowser {
+  constructor(driver, stop, languages) {
+    this.driver = driver;
+    this.languages = languages;
+    this.stop = stop;
+    this.current = null;
+    this.firstWindowTaken = false;
+  }
+
+  async newPage() {
+    let handle;
+    if (!this.firstWindowTaken) {
+      this.firstWindowTaken = true;
+      handle = await this.driver.getWindowHandle();
+    } else {
+      await this.driver.switchTo().newWindow('tab');
+      handle = await this.driver.getWindowHandle();
+    }
+    this.current = handle;
+    return new WebKitPage(this, handle);
+  }
+
+  // The page of a window the page opened itself (window.open), once there.
+  async pageOpenedBy(action) {
+    const before = new Set(await this.driver.getAllWindowHandles());
+    await action();
+    for (let i = 0; i < 100; ++i) {
+      const added = (await this.driver.getAllWindowHandles()).find((handle) => !before.has(handle));
+      if (added) return new WebKitPage(this, added);
+      await sleep(50);
+    }
+    throw new Error('no window was opened');
+  }
+
+  async use(handle) {
+    if (this.current === handle) return;
+    await this.driver.switchTo().window(handle);
+    this.current = handle;
+  }
+
+  // The driver is stopped even when the session has ended already (its last
+  // window closed) or no longer answers.
+  async close() {
+    await Promise.race([this.driver.quit().catch(() => {}), sleep(10000)]);
+    this.stop();
+  }
+}
+
+class WebKitPage {
+  constructor(browser, handle) {
+    this.browser = browser;
+    this.driver = browser.driver;
+    this.handle = handle;
+    this.keyboard = new WebKitKeyboard(this);
+    this.mouse = {
+      click: async (x, y) => {
+        await this.use();
+        await this.driver.actions().move({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT }).click().perform();
+      },
+    };
+  }
+
+  use() {
+    return this.browser.use(this.handle);
+  }
+
+  async goto(url) {
+    await this.use();
+    await this.driver.get(url);
+  }
+
+  async reload() {
+    await this.use();
+    await this.driver.navigate().refresh();
+  }
+
+  async close() {
+    await this.use();
+    await this.driver.close();
+    this.browser.current = null;
+  }
+
+  // Resolves once the window is gone (closed by the page itself).
+  async closed() {
+    for (;;) {
+      if (!(await this.driver.getAllWindowHandles()).includes(this.handle)) return;
+      await sleep(50);
+    }
+  }
+
+  // The window is sized so that its viewport is width by height.
+  async setViewport({ width, height }) {
+    await this.use();
+    const window = this.driver.manage().window();
+    // Epiphany's bars change with the window's width: the frame around the
+    // viewport is measured again after each change.
+    let inner;
+    for (let i = 0; i < 8; ++i) {
+      inner = await this.evaluate(() => [innerWidth, innerHeight]);
+      if (inner[0] === width && inner[1] === height) return;
+      const outer = await window.getRect();
+      await window.setRect({
+        width: Math.max(width, outer.width + width - inner[0]),
+        height: Math.max(height, outer.height + height - inner[1]),
+      });
+      await sleep(100);
+    }
+    throw new Error(`the viewport cannot be made ${width} x ${height}: it stays ${inner.join(' x ')}`);
+  }
+
+  async evaluate(fn, ...args) {
+    await this.use();
+    return this.driver.executeScript(typeof fn === 'string' ? `return (${fn});` : callSource(fn), ...args);
+  }
+
+  async waitForFunction(fn, { timeout = 30000 } = {}, ...args) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const value = await this.evaluate(fn, ...args);
+      if (value) return { jsonValue: async () => value };
+      if (Date.now() > deadline) throw new Error(`waitForFunction timed out after ${timeout} ms: ${fn}`);
+      await sleep(50);
+    }
+  }
+
+  async waitForSelector(selector, { timeout = 30000 } = {}) {
+    await this.waitForFunction((s) => document.querySelector(s) !== null, { timeout }, selector);
+    return new WebKitElement(this, [selector]);
+  }
+
+  $eval(selector, fn, ...args) {
+    return new WebKitElement(this, [selector]).evaluate(fn, ...args);
+  }
+
+  async focus(selector) {
+    await this.$eval(selector, (element) => element.focus());
+  }
+
+  async click(selector) {
+    await this.use();
+    await this.driver.findElement(By.css(selector)).click();
+  }
+
+  async screenshot({ path }) {
+    await this.use();
+    await writeFile(path, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
+  }
+}
+
+// An element found by a chain of selectors, each within the one before.
+class WebKitElement {
+  constructor(page, selectors) {
+    this.page = page;
+    this.selectors = selectors;
+  }
+
+  evaluate(fn, ...args) {
+    return this.page.evaluate(
+      (selectors, source, rest) => {
+        let element = document;
+        for (const selector of selectors) {
+          element = element.querySelector(selector);
+          if (!element) throw new Error(`no element for ${selector}`);
+        }
+        return (0, eval)(`(${source})`)(element, ...rest);
+      },
+      this.selectors,
+      fn.toString(),
+      args,
+    );
+  }
+
+  $eval(selector, fn, ...args) {
+    return new WebKitElement(this.page, [...this.selectors, selector]).evaluate(fn, ...args);
+  }
+}
+
+// Keys go through WebDriver's actions, whose keyboard keeps a key held down
+// from one call to the next until it is let go.
+class WebKitKeyboard {
+  constructor(page) {
+    this.page = page;
+  }
+
+  async perform(build) {
+    await this.page.use();
+    await build(this.page.driver.actions()).perform();
+  }
+
+  type(text) {
+    return this.perform((actions) => actions.sendKeys(...[...text]));
+  }
+
+  press(name) {
+    const key = webDriverKey(name);
+    return this.perform((actions) => actions.keyDown(key).keyUp(key));
+  }
+
+  down(name) {
+    return this.perform((actions) => actions.keyDown(webDriverKey(name)));
+  }
+
+  up(name) {
+    return this.perform((actions) => actions.keyUp(webDriverKey(name)));
+  }
+
+  // The text inserted at the caret in one step, as a paste or an input
+  // method's result is.
+  sendCharacter(text) {
+    return this.page.evaluate((t) => document.execCommand('insertText', false, t), text);
+  }
+}
