@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { onlyIn, openPage, useSharedPage } from './browser.mjs';
+import { isolatedPage, onlyIn, openPage, useSharedPage } from './browser.mjs';
 import { dismissErrorBox, errorBox, focusedId, typeRun } from './support.mjs';
 
 let server;
@@ -126,7 +126,10 @@ describe('languages of the error box', () => {
     await errorBox(page);
     assert.equal(await languageOf(page, '#message-box-text'), 'en');
     await dismissErrorBox(page);
-    // The page's own text in the next box is Japanese again.
+    // The page's own text in the next box is Japanese again. The tab gets
+    // a page behind it in its history first, as the user's has: browsers let
+    // a script close a tab that has only the one page.
+    await page.evaluate(() => history.pushState(null, '', location.href));
     await page.click('#close-button');
     await page.waitForSelector('#message-box[open][data-kind="information"]');
     assert.equal(await languageOf(page, '#message-box-text'), 'ja');
@@ -151,10 +154,9 @@ describe('a page whose scripts cannot run', () => {
   test('a module that cannot be loaded: the page says so', async () => {
     assert.equal((await notice(page)).shown, false, 'no notice on a page that works');
     // A context of its own: no service worker answers for the network.
-    const context = await browser.createBrowserContext();
+    const p = await isolatedPage(browser);
     server.handle('/keys.js', { refuse: 404 });
     try {
-      const p = await context.newPage();
       await p.goto(server.url);
       await p.waitForSelector('#start-failure:not([hidden])', { timeout: 5000 });
       assert.deepEqual(await notice(p), {
@@ -164,7 +166,7 @@ describe('a page whose scripts cannot run', () => {
       assert.equal(await p.$eval('#go-button', (go) => go.disabled), true);
     } finally {
       server.clearRules();
-      await context.close();
+      await p.close();
     }
   });
 
