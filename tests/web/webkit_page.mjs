@@ -249,9 +249,12 @@ class WebKitPage {
     throw new Error(`the viewport cannot be made ${width} x ${height}: it stays ${inner.join(' x ')}`);
   }
 
+  // A function is called with args and its value returned; a text is run as
+  // a script of statements (a library's source, say), which gives nothing
+  // back: the page's policy forbids eval, which an expression's value needs.
   async evaluate(fn, ...args) {
     await this.use();
-    return this.driver.executeScript(typeof fn === 'string' ? `return (${fn});` : callSource(fn), ...args);
+    return this.driver.executeScript(typeof fn === 'string' ? fn : callSource(fn), ...args);
   }
 
   async waitForFunction(fn, { timeout = 30000 } = {}, ...args) {
