@@ -87,15 +87,21 @@ tavrix_wine_loaders() {
     ln -s /usr/lib/x86_64-linux-gnu/wine "$top/lib/x86_64-linux-gnu/wine"
     ln -s /usr/share/wine "$top/share/wine"
     cp "$sys/wine" "$bin/wine.real"
-    # shellcheck disable=SC2016  # expanded when the script runs
-    printf '%s\n' '#!/bin/sh' \
-      '# The 32-bit Wine loader under qemu-i386, told not to exec itself again.' \
-      'here=$(dirname "$0")' \
-      'WINELOADERNOEXEC=1 exec qemu-i386 -L / -0 "$here/wine" "$here/wine.real" "$@"' \
-      >"$bin/wine"
-    chmod +x "$bin/wine"
     cp "$sys/wine64" "$bin/wine64"  # last: it marks the folder as complete
   fi
+  # Written each time, so that a folder made before a change of it gets it
+  # too. -R 0xc0000000 reserves the guest's whole 3 GiB of user address
+  # space (a 32-bit Windows process' own) when qemu starts: Wine maps pages
+  # at fixed addresses (the shared user data at 0x7ffe0000), which without
+  # the reservation may meet the host's own mappings, and then every 32-bit
+  # process fails to start ("failed to map the shared user data").
+  # shellcheck disable=SC2016  # expanded when the script runs
+  printf '%s\n' '#!/bin/sh' \
+    '# The 32-bit Wine loader under qemu-i386, told not to exec itself again.' \
+    'here=$(dirname "$0")' \
+    'WINELOADERNOEXEC=1 exec qemu-i386 -R 0xc0000000 -L / -0 "$here/wine" "$here/wine.real" "$@"' \
+    >"$bin/wine"
+  chmod +x "$bin/wine"
   echo "$bin"
 }
 
