@@ -96,7 +96,10 @@ run_engine() {
 }
 
 failed=()
-for engine in ${TAVRIX_BROWSERS:-chromium firefox webkit}; do
+# WebKit only when asked (TAVRIX_BROWSERS): its browser does not yet start
+# reliably here (a test file now and then cancelled when it cannot).
+[ -n "${TAVRIX_BROWSERS:-}" ] || echo "page_test.sh: webkit not run unless TAVRIX_BROWSERS names it"
+for engine in ${TAVRIX_BROWSERS:-chromium firefox}; do
   echo "page_test.sh: the page in $engine"
   start=$SECONDS
   # Each engine in a subshell: the WebKit settings and its X server stay there.
