@@ -99,7 +99,7 @@ done
 # --- The page in three browser engines -------------------------------------
 # The whole site (build-wasm/site: the page, the module, the icons and the
 # service worker), served on 127.0.0.1 and tested in Debian's Chromium,
-# Firefox ESR and WebKit (Epiphany).
+# Firefox ESR and WebKit (MiniBrowser), side by side.
 TAVRIX_BATCH="$reference" "$tavrix_root/tests/web/page_test.sh" "$build/site"
 stage_done "testing the page in Chromium, Firefox and WebKit"
 # The site's own files, without the compressed copies beside them.

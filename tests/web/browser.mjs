@@ -1,7 +1,7 @@
 // The browser the page's tests drive, in a fresh profile: Debian's Chromium
 // (headless) or Firefox ESR (headless, over WebDriver BiDi) through
-// puppeteer-core, or WebKit (Epiphany under WebKitWebDriver, in an X
-// session of the caller's) through a page object of its own with the same
+// puppeteer-core, or WebKit (WebKitGTK's MiniBrowser under WebKitWebDriver,
+// in an X session of the caller's) through a page object of its own with the same
 // methods. TAVRIX_BROWSER names the engine.
 import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
@@ -54,14 +54,7 @@ const firefoxOptions = ({ acceptLanguage, colorScheme }) => ({
 // acceptLanguage: the browser's language; colorScheme: 'light' or 'dark', the
 // colour scheme it prefers from its start.
 export async function launchBrowser({ acceptLanguage = 'ja-JP', colorScheme = 'light', extraArgs = [] } = {}) {
-  if (kEngine === 'webkit') {
-    // GTK's dark theme, the only way in to Epiphany's preference; it is
-    // taken only now and then, so no test relies on it.
-    return launchWebKit({
-      languages: [acceptLanguage],
-      env: colorScheme === 'dark' ? { GTK_THEME: 'Adwaita:dark' } : {},
-    });
-  }
+  if (kEngine === 'webkit') return launchWebKit({ language: acceptLanguage, colorScheme });
   const profile = await mkdtemp(path.join(os.tmpdir(), `tavrix-${kEngine}-`));
   const options = { acceptLanguage, colorScheme, extraArgs };
   const browser = await puppeteer.launch({
@@ -110,7 +103,7 @@ export async function openPage(browser, url) {
 export async function isolatedPage(browser) {
   if (kEngine === 'webkit') {
     // One WebDriver session has one context: a second browser is the fresh one.
-    const fresh = await launchWebKit({ languages: browser.languages });
+    const fresh = await launchWebKit(browser.options);
     const page = await fresh.newPage();
     page.close = () => fresh.close();
     return page;

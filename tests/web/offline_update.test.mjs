@@ -8,7 +8,7 @@ import { test } from 'node:test';
 
 import { launchBrowser, openPage } from './browser.mjs';
 import { startSiteServer } from './site_server.mjs';
-import { cacheName, markedBuild, partsOf } from './site_builds.mjs';
+import { cacheName, kNewBuildInSameTab, markedBuild, partsOf, workerActivated } from './site_builds.mjs';
 import { batchRun, kSite, logText, typeRun, waitForPrompt } from './support.mjs';
 
 // Once the worker is active, the page's next load goes through it.
@@ -47,7 +47,7 @@ test('after the first visit the page loads and runs without the server', async (
   }
 });
 
-test('a reload after a new build runs the new build only', async () => {
+test('a reload after a new build runs the new build only', kNewBuildInSameTab, async () => {
   const first = markedBuild('first');
   const second = markedBuild('second');
   assert.notEqual(first.build, second.build);
@@ -65,6 +65,7 @@ test('a reload after a new build runs the new build only', async () => {
     await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 30000 });
     await page.waitForSelector('#go-button:not([disabled])');
     assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
+    await workerActivated(page);
     assert.deepEqual(await page.evaluate(() => caches.keys()), [cacheName(server.url, second.build)]);
     await assertRunWorks(page);
 
@@ -94,7 +95,7 @@ const kStarted = [
 ];
 
 for (const [name, start] of kStarted) {
-  test(`a new build does not reload the page when the user has ${name}`, async () => {
+  test(`a new build does not reload the page when the user has ${name}`, kNewBuildInSameTab, async () => {
     const first = markedBuild('first');
     const second = markedBuild('second');
     const server = await startSiteServer(first.site);

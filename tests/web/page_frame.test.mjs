@@ -218,8 +218,7 @@ describe('the main page', () => {
 
   // Firefox and WebKit take the preference from their start only: the dark
   // page is in a browser of its own.
-  const darkReason = "Epiphany's dark preference cannot be set for a test: it takes GTK's dark theme only now and then";
-  test('dark mode follows the preferred colour scheme', onlyIn(['chromium', 'firefox'], darkReason), async () => {
+  test('dark mode follows the preferred colour scheme', async () => {
     const lightness = (p) =>
       p.evaluate(() => {
         const channels = (colour) => colour.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number);

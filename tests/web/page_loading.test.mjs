@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
-import { launchBrowser } from './browser.mjs';
+import { kEngine, launchBrowser } from './browser.mjs';
 import { startSiteServer } from './site_server.mjs';
 import { kSite } from './support.mjs';
 
@@ -57,12 +57,21 @@ describe('a first visit', () => {
 
   test('preloads every module the page loads, and the .wasm, which is fetched once', async () => {
     const { named, modulePreloads, wasmPreloads, resources, requested } = await firstVisit();
-    const modules = resources.map((resource) => resource.url).filter((url) => url.endsWith('.js') && !named.includes(url));
+    // WebKit lists the service worker's script among the page's resources.
+    const modules = resources
+      .map((resource) => resource.url)
+      .filter((url) => url.endsWith('.js') && !named.includes(url) && !url.endsWith('/sw.js'));
     assert.ok(modules.some((url) => url.endsWith('/tavrix-core.js')), 'the loader was loaded');
     assert.deepEqual(modules.filter((url) => !modulePreloads.includes(url)), []);
     assert.deepEqual(wasmPreloads, [new URL('tavrix-core.wasm', server.url).href]);
-    // A preload that the loader's own request does not match is fetched twice.
-    assert.deepEqual(requested.filter((request) => request.endsWith('.wasm')), ['/tavrix-core.wasm']);
+    // A preload that the loader's own request does not match is fetched
+    // twice. WebKit's fetch() does not take the preloaded response, whatever
+    // the caching headers: there the .wasm comes twice.
+    const wasmFetches = kEngine === 'webkit' ? 2 : 1;
+    assert.deepEqual(
+      requested.filter((request) => request.endsWith('.wasm')),
+      Array(wasmFetches).fill('/tavrix-core.wasm'),
+    );
   });
 
   test('the .wasm is on its way before the first script has arrived', async () => {

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The page's tests in three browser engines, one after the other: headless
-# Chromium and headless Firefox ESR through puppeteer-core, WebKit (Epiphany
-# under WebKitWebDriver, each browser on a D-Bus session bus of its own) in an
-# X server of its own.
+# The page's tests in three browser engines at once: headless Chromium and
+# headless Firefox ESR through puppeteer-core, WebKit (WebKitGTK's MiniBrowser
+# under WebKitWebDriver) in an X server of its own.
 # Installs the browsers, node and npm when missing, the npm packages pinned
 # by package-lock.json, builds the batch driver the runs are compared with
 # when it is missing, then runs every *.test.mjs here with node's test runner
-# once per engine. Any engine's failure fails the script.
+# once per engine, each engine's output shown whole when it ends. Any
+# engine's failure fails the script.
 #
 #   tests/web/page_test.sh [SITE]
 #
@@ -18,10 +18,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/setup.sh"
 source "$here/../support/xvfb.sh"
-# locales: the "," locale the batch driver is compared in; xvfb and
-# dbus-daemon: the X server and the session bus WebKit runs in.
-tavrix_install_missing chromium firefox-esr webkit2gtk-driver epiphany-browser xvfb dbus-daemon \
-  locales python3
+# locales: the "," locale the batch driver is compared in and the browsers'
+# languages in WebKit; xvfb: the X server WebKit runs in. webkit2gtk-driver
+# brings WebKitGTK, whose MiniBrowser the tests drive.
+tavrix_install_missing chromium firefox-esr webkit2gtk-driver xvfb locales python3
 # node and npm from Debian, unless the machine has them from elsewhere (a
 # node package of its own that brings npm, which Debian's npm conflicts with).
 command -v node >/dev/null || tavrix_install_missing nodejs
@@ -61,32 +61,15 @@ declare -A seeds=([chromium]=140014 [firefox]=140015 [webkit]=140016)
 
 run_engine() {
   local engine=$1
-  local files=(./*.test.mjs)
-  if [ "$engine" = webkit ]; then
-    # Offline use and updates fail in WebKit so far (a new build does not
-    # take over there, and its worker's own requests reach the server): not
-    # run there until that is mended, and said so in every run.
-    local not_yet=(offline_update service_worker page_loading)
-    echo "page_test.sh: not run in webkit yet: ${not_yet[*]}"
-    local file name kept=()
-    for file in "${files[@]}"; do
-      for name in "${not_yet[@]}"; do [ "$file" != "./$name.test.mjs" ] || continue 2; done
-      kept+=("$file")
-    done
-    files=("${kept[@]}")
-  fi
-  local command=(node --test "${files[@]}")
+  local command=(node --test ./*.test.mjs)
   if [ "$engine" = webkit ]; then
     trap tavrix_xvfb_stop EXIT
-    tavrix_xvfb_start "$work"
+    tavrix_xvfb_start "$work/webkit"
     # WebKit's web process sandbox cannot make its namespaces when run as
     # root, as the tests are on a CI machine; the tests' browser only ever
     # opens the site under test.
     [ "$(id -u)" -ne 0 ] || export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
     export WEBKIT_DISABLE_COMPOSITING_MODE=1
-    # A session bus around the tests too, as in a desktop session; each
-    # browser still starts a bus of its own.
-    command=(dbus-run-session -- "${command[@]}")
     # Its driver's scripts need the policy opened for them (webkit_site.mjs).
     node webkit_site.mjs "$TAVRIX_SITE" "$work/webkit-site"
     export TAVRIX_SITE=$work/webkit-site
@@ -95,18 +78,27 @@ run_engine() {
     "${command[@]}"
 }
 
+# The engines run side by side: most of a test's time is spent waiting for a
+# browser, not computing. Each engine in a subshell of its own (the WebKit
+# settings and its X server stay there), its output kept until it ends.
+engines=(${TAVRIX_BROWSERS:-chromium firefox webkit})
+declare -A pids
+start=$SECONDS
+for engine in "${engines[@]}"; do
+  mkdir -p "$work/$engine"
+  (run_engine "$engine") >"$work/$engine.log" 2>&1 &
+  pids[$engine]=$!
+done
 failed=()
-# WebKit only when asked (TAVRIX_BROWSERS): its browser does not yet start
-# reliably here (a test file now and then cancelled when it cannot).
-[ -n "${TAVRIX_BROWSERS:-}" ] || echo "page_test.sh: webkit not run unless TAVRIX_BROWSERS names it"
-for engine in ${TAVRIX_BROWSERS:-chromium firefox}; do
+for engine in "${engines[@]}"; do
+  status=0
+  wait "${pids[$engine]}" || status=$?
   echo "page_test.sh: the page in $engine"
-  start=$SECONDS
-  # Each engine in a subshell: the WebKit settings and its X server stay there.
-  if (run_engine "$engine"); then
-    echo "page_test.sh: $engine passed in $((SECONDS - start)) s"
+  cat "$work/$engine.log"
+  if [ "$status" -eq 0 ]; then
+    echo "page_test.sh: $engine passed, $((SECONDS - start)) s after the start"
   else
-    echo "page_test.sh: $engine FAILED after $((SECONDS - start)) s" >&2
+    echo "page_test.sh: $engine FAILED, $((SECONDS - start)) s after the start" >&2
     failed+=("$engine")
   fi
 done

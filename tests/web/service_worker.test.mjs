@@ -10,7 +10,9 @@ import { test } from 'node:test';
 
 import { launchBrowser, openPage } from './browser.mjs';
 import { startSiteServer } from './site_server.mjs';
-import { cacheName, markedBuild, partsOf, scratchPath } from './site_builds.mjs';
+import {
+  cacheName, kNewBuildInSameTab, markedBuild, partsOf, scratchPath, workerActivated,
+} from './site_builds.mjs';
 import { batchRun, kSite, logText, typeRun } from './support.mjs';
 
 const workerReady = (page) => page.evaluate(async () => void (await navigator.serviceWorker.ready));
@@ -72,7 +74,7 @@ async function withServerAndBrowser(site, body) {
   }
 }
 
-test('two copies of the site on one origin keep their own caches', async () => {
+test('two copies of the site on one origin keep their own caches', kNewBuildInSameTab, async () => {
   // The origin as deployed twice: a new build of /a/ beside the same /b/.
   const a1 = markedBuild('a1', 'origin1/a');
   const b = markedBuild('b', 'origin1/b');
@@ -114,6 +116,7 @@ test('two copies of the site on one origin keep their own caches', async () => {
     await page.waitForFunction(() => globalThis.tavrixTestBuild === 'a2', { timeout: 30000 });
     await loaded(page);
     const kept = [cacheName(urlA, a2.build), cacheName(urlB, b.build), earlierCaches[urlB]];
+    await workerActivated(page);
     assert.deepEqual(await cacheNames(page), kept);
     server.setOffline(true);
     await page.goto(urlB);
@@ -178,7 +181,7 @@ for (const [index, [name, halfDeploy]] of kHalfDeploys.entries()) {
   });
 }
 
-test('a new build waits while another page of the old build is open', async () => {
+test('a new build waits while another page of the old build is open', kNewBuildInSameTab, async () => {
   const first = markedBuild('first');
   const second = markedBuild('second');
   await withServerAndBrowser(first.site, async (server, browser) => {
@@ -214,6 +217,7 @@ test('a new build waits while another page of the old build is open', async () =
     }
     await loaded(page);
     assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
+    await workerActivated(page);
     assert.deepEqual(await cacheNames(page), [cacheName(server.url, second.build)]);
   });
 });

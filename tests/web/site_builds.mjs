@@ -9,6 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after } from 'node:test';
 
+import { onlyIn } from './browser.mjs';
 import { kSite } from './support.mjs';
 
 const kMakeSite = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../web/make_site.py');
@@ -81,3 +82,18 @@ export const partsOf = (page) =>
 
 // The name of a build's cache for the site at url.
 export const cacheName = (url, build) => `tavrix ${url} ${build}`;
+
+// Resolves once the worker that controls the page has finished its
+// activation, in which it deletes the caches of the builds before it: a page
+// may already run under it while it is still activating.
+export const workerActivated = (page) =>
+  page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated');
+
+// A test that a page loaded again in its tab runs the new build: not in
+// WebKit, which takes the page's scripts from its memory cache then, without
+// asking the service worker, so the old build's scripts run until the page
+// is opened in a new tab.
+export const kNewBuildInSameTab = onlyIn(
+  ['chromium', 'firefox'],
+  "WebKit reloads a page's scripts from its memory cache, past the service worker",
+);

@@ -15,19 +15,24 @@ export const kSite = path.resolve(process.env.TAVRIX_SITE ?? path.join(root, 'bu
 export const kBatch = path.resolve(process.env.TAVRIX_BATCH ?? path.join(root, 'build/batch/tavrix-batch'));
 export const kGreetingLog = 'GOボタンをクリックして下さい。\n';
 
-// A "," locale for the batch driver, compiled once into a folder of its own,
-// so that the test does not depend on the locales this machine has built.
-let commaLocales = null;
-function commaLocalePath() {
-  if (!commaLocales) {
-    commaLocales = mkdtempSync(path.join(os.tmpdir(), 'tavrix-locales-'));
-    process.on('exit', () => rmSync(commaLocales, { recursive: true, force: true }));
-    const compiled = spawnSync(path.join(support, 'compile_locale.sh'), [commaLocales, 'de_DE.UTF-8'], {
-      encoding: 'utf8',
-    });
-    assert.equal(compiled.status, 0, compiled.stderr);
+// Locales compiled once per test process into a folder of its own (to be
+// named by LOCPATH), so that the tests do not depend on the locales this
+// machine has built: the "," locale for the batch driver, and the locale
+// that gives the WebKit browser its language.
+let compiledLocales = null;
+const compiled = new Set();
+export function localePath(locale) {
+  if (!compiledLocales) {
+    compiledLocales = mkdtempSync(path.join(os.tmpdir(), 'tavrix-locales-'));
+    process.on('exit', () => rmSync(compiledLocales, { recursive: true, force: true }));
   }
-  return commaLocales;
+  if (compiled.has(locale)) return compiledLocales;
+  const result = spawnSync(path.join(support, 'compile_locale.sh'), [compiledLocales, locale], {
+    encoding: 'utf8',
+  });
+  assert.equal(result.status, 0, result.stderr);
+  compiled.add(locale);
+  return compiledLocales;
 }
 
 // The first count runs of a distribution of the tests' one run generator
@@ -49,7 +54,7 @@ export function generatedRuns(distribution, seed, count) {
 // separator of the locale it runs in.
 export function batchRun(answers, { separator = '.' } = {}) {
   const env = { ...process.env, LC_ALL: 'C.UTF-8' };
-  if (separator === ',') Object.assign(env, { LC_ALL: 'de_DE.UTF-8', LOCPATH: commaLocalePath() });
+  if (separator === ',') Object.assign(env, { LC_ALL: 'de_DE.UTF-8', LOCPATH: localePath('de_DE.UTF-8') });
   const result = spawnSync(kBatch, [], {
     input: answers.map((answer) => `${answer}\n`).join(''),
     env,

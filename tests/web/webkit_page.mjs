@@ -1,16 +1,26 @@
-// WebKit (WebKitGTK's WebKitWebDriver driving Epiphany in automation mode)
-// behind the part of puppeteer's page interface the page's tests use, over
+// WebKit (WebKitGTK's WebKitWebDriver driving WebKitGTK's own MiniBrowser in
+// automation mode, the browser WebKit's own WebDriver tests use) behind the part of puppeteer's page interface the page's tests use, over
 // selenium-webdriver. One browser is one WebDriver session; each page is one
 // of its windows.
 import { spawn } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { By, Key, Origin, WebDriver } from 'selenium-webdriver';
 import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
 
+import { localePath } from './support.mjs';
+
 const kDriver = process.env.TAVRIX_WEBKIT_DRIVER ?? '/usr/bin/WebKitWebDriver';
-const kEpiphany = process.env.TAVRIX_EPIPHANY ?? '/usr/bin/epiphany';
+// Installed with the WebKitGTK library, in the folder of its architecture.
+const kMiniBrowser =
+  process.env.TAVRIX_MINIBROWSER ??
+  readdirSync('/usr/lib')
+    .map((folder) => `/usr/lib/${folder}/webkit2gtk-4.1/MiniBrowser`)
+    .find((file) => existsSync(file));
 
 // puppeteer's key names as WebDriver's key codes; a single character is itself.
 const kKeys = {
@@ -43,6 +53,25 @@ function webDriverKey(name) {
 // driver waits for a promise it returns.
 const callSource = (fn) => `return (${fn.toString()}).apply(null, arguments);`;
 
+// The browser's own bar holds its buttons and address at their roomy
+// default sizes, wider than a 360-pixel phone; a GTK style sheet of the
+// tests' own (in a configuration folder of their own) packs them tight, so
+// that the window can be as narrow as a phone. The page is drawn by WebKit,
+// which takes nothing from it.
+let configFolder = null;
+function browserConfigFolder() {
+  if (!configFolder) {
+    configFolder = mkdtempSync(path.join(os.tmpdir(), 'tavrix-webkit-'));
+    process.on('exit', () => rmSync(configFolder, { recursive: true, force: true }));
+    mkdirSync(path.join(configFolder, 'gtk-3.0'));
+    writeFileSync(
+      path.join(configFolder, 'gtk-3.0', 'gtk.css'),
+      'button, entry { min-width: 0; min-height: 0; padding: 0; margin: 0; border-width: 0; }\n',
+    );
+  }
+  return configFolder;
+}
+
 async function freePort() {
   const probe = createServer();
   await new Promise((resolve) => probe.listen(0, '127.0.0.1', resolve));
@@ -64,15 +93,25 @@ async function waitForDriver(url, driverProcess) {
   throw new Error('WebKitWebDriver did not start');
 }
 
-// One start of the driver and its browser, given up after timeoutMs.
-async function startSession(languages, env, timeoutMs) {
+// One start of the driver and its browser, given up after timeoutMs. The
+// browser takes its language from the locale it runs in (compiled for the
+// tests, as this machine may have none), and prefers the dark scheme when
+// asked to.
+async function startSession({ language, colorScheme }, timeoutMs) {
   const port = await freePort();
   const url = `http://127.0.0.1:${port}`;
-  // Each browser on a session bus of its own: a second Epiphany on the bus
-  // of a running one aborts as it starts. The driver, its bus and its
-  // browser form one process group, stopped together.
-  const driverProcess = spawn('dbus-run-session', ['--', kDriver, `--port=${port}`], {
-    env: { ...process.env, LANGUAGE: languages.map((tag) => tag.replace('-', '_')).join(':'), ...env },
+  const locale = `${language.replace('-', '_')}.UTF-8`;
+  // The driver and its browser form one process group, stopped together.
+  const driverProcess = spawn(kDriver, [`--port=${port}`], {
+    // GTK's own simple input, not the X input method it picks for a Japanese
+    // locale, which no X server of the tests' has.
+    env: {
+      ...process.env,
+      LC_ALL: locale,
+      LOCPATH: localePath(locale),
+      XDG_CONFIG_HOME: browserConfigFolder(),
+      GTK_IM_MODULE: 'gtk-im-context-simple',
+    },
     stdio: ['ignore', 'ignore', 'pipe'],
     detached: true,
   });
@@ -97,8 +136,16 @@ async function startSession(languages, env, timeoutMs) {
   });
   try {
     const capabilities = {
-      browserName: 'Epiphany',
-      'webkitgtk:browserOptions': { binary: kEpiphany, args: ['--automation-mode'] },
+      browserName: 'MiniBrowser',
+      'webkitgtk:browserOptions': {
+        binary: kMiniBrowser,
+        // Scripts may open windows, as in the other engines' automation.
+        args: [
+          '--automation',
+          '--javascript-can-open-windows-automatically=true',
+          ...(colorScheme === 'dark' ? ['--dark-mode'] : []),
+        ],
+      },
     };
     const driver = await Promise.race([
       waitForDriver(url, driverProcess).then(async () => {
@@ -123,42 +170,59 @@ async function startSession(languages, env, timeoutMs) {
   }
 }
 
-// languages: the browser's languages (Epiphany takes them from the
-// environment's LANGUAGE); env: more variables for the browser.
-export async function launchWebKit({ languages = ['ja-JP'], env = {} } = {}) {
-  // A start now and then fails to create the first window (the browser
-  // aborts as it starts) or hangs; a later one works.
+// language: the browser's language, a tag such as ja-JP; colorScheme:
+// 'light' or 'dark', the scheme it prefers.
+export async function launchWebKit({ language = 'ja-JP', colorScheme = 'light' } = {}) {
+  const options = { language, colorScheme };
+  // A start that fails or hangs on a loaded machine is tried once more.
   for (let attempt = 1; ; ++attempt) {
     try {
-      const { driver, stop } = await startSession(languages, env, 30000);
-      return new WebKitBrowser(driver, stop, languages);
+      const { driver, stop } = await startSession(options, 30000);
+      return new WebKitBrowser(driver, stop, options);
     } catch (error) {
-      if (attempt === 5) throw error;
-      await sleep(2000);
+      if (attempt === 2) throw error;
+      await sleep(1000);
     }
   }
 }
 
 class WebKitBrowser {
-  constructor(driver, stop, languages) {
+  constructor(driver, stop, options) {
     this.driver = driver;
-    this.languages = languages;
+    this.options = options;
     this.stop = stop;
     this.current = null;
-    this.firstWindowTaken = false;
+    // A window no page uses yet: the one the browser starts with, and the
+    // one left when a page closes the last window.
+    this.spareWindow = undefined;
   }
 
   async newPage() {
-    let handle;
-    if (!this.firstWindowTaken) {
-      this.firstWindowTaken = true;
+    let handle = this.spareWindow;
+    if (handle === undefined) {
       handle = await this.driver.getWindowHandle();
-    } else {
+    } else if (handle === null) {
       await this.driver.switchTo().newWindow('tab');
       handle = await this.driver.getWindowHandle();
     }
-    this.current = handle;
+    this.spareWindow = null;
+    await this.use(handle);
     return new WebKitPage(this, handle);
+  }
+
+  // Closing the last window would end the session: a blank window is left
+  // in its place for the next page.
+  async closeWindow(handle) {
+    await this.use(handle);
+    const last = (await this.driver.getAllWindowHandles()).length === 1;
+    if (last) {
+      await this.driver.switchTo().newWindow('tab');
+      this.spareWindow = await this.driver.getWindowHandle();
+      await this.driver.switchTo().window(handle);
+    }
+    await this.driver.close();
+    this.current = null;
+    if (last) await this.use(this.spareWindow);
   }
 
   // The page of a window the page opened itself (window.open), once there.
@@ -215,10 +279,8 @@ class WebKitPage {
     await this.driver.navigate().refresh();
   }
 
-  async close() {
-    await this.use();
-    await this.driver.close();
-    this.browser.current = null;
+  close() {
+    return this.browser.closeWindow(this.handle);
   }
 
   // Resolves once the window is gone (closed by the page itself).
@@ -233,8 +295,8 @@ class WebKitPage {
   async setViewport({ width, height }) {
     await this.use();
     const window = this.driver.manage().window();
-    // Epiphany's bars change with the window's width: the frame around the
-    // viewport is measured again after each change.
+    // A browser's bars may change with the window's width: the frame around
+    // the viewport is measured again after each change.
     let inner;
     for (let i = 0; i < 8; ++i) {
       inner = await this.evaluate(() => [innerWidth, innerHeight]);
