@@ -49,15 +49,11 @@ async function otherPages(client) {
 // done only for a page that is alone: another page of the old build may
 // still be loading. With more pages open the new build waits until they are
 // all closed.
-//
-// skipWaiting() is not waited for inside the message event: WebKit activates
-// the worker only once the event is over, and settles skipWaiting()'s promise
-// only once the worker is active, so waiting for it there never ends.
 self.addEventListener('message', (event) => {
   if (event.data !== 'take-over' || !event.source) return;
   event.waitUntil(
     otherPages(event.source).then((others) => {
-      if (others.length === 0) self.skipWaiting();
+      if (others.length === 0) return self.skipWaiting();
     }),
   );
 });

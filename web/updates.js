@@ -27,17 +27,8 @@ export async function keepUpToDate(isUntouched) {
   if (!('serviceWorker' in navigator)) return; // not HTTPS or localhost
   const container = navigator.serviceWorker;
   const wasControlled = container.controller !== null;
-  // The new build's worker controls the page from the start of its
-  // activation; the page loads again once it is active: WebKit does not
-  // finish an activation while a page it controls is loading.
   container.addEventListener('controllerchange', () => {
-    const worker = container.controller;
-    if (!wasControlled || !worker) return;
-    const loadIfUntouched = () => {
-      if (worker.state === 'activated' && isUntouched()) location.reload();
-    };
-    if (worker.state === 'activated') loadIfUntouched();
-    else worker.addEventListener('statechange', loadIfUntouched);
+    if (wasControlled && isUntouched()) location.reload();
   });
 
   let registration;

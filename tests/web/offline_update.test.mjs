@@ -6,9 +6,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { launchBrowser, openPage } from './browser.mjs';
+import { kEngine, launchBrowser, openPage } from './browser.mjs';
 import { startSiteServer } from './site_server.mjs';
-import { cacheName, kNewBuildInSameTab, markedBuild, partsOf, workerActivated } from './site_builds.mjs';
+import { cacheName, markedBuild, nextVisit, partsOf, workerActivated } from './site_builds.mjs';
 import { batchRun, kSite, logText, typeRun, waitForPrompt } from './support.mjs';
 
 // Once the worker is active, the page's next load goes through it.
@@ -47,7 +47,7 @@ test('after the first visit the page loads and runs without the server', async (
   }
 });
 
-test('a reload after a new build runs the new build only', kNewBuildInSameTab, async () => {
+test('a reload after a new build runs the new build only', async () => {
   const first = markedBuild('first');
   const second = markedBuild('second');
   assert.notEqual(first.build, second.build);
@@ -55,12 +55,21 @@ test('a reload after a new build runs the new build only', kNewBuildInSameTab, a
   let browser;
   try {
     browser = await launchBrowser();
-    const page = await openPage(browser, server.url);
+    let page = await openPage(browser, server.url);
     await workerReady(page);
     assert.deepEqual(await partsOf(page), ['first', 'first', 'first']);
 
     server.serve(second.site);
     await page.reload();
+    if (kEngine === 'webkit') {
+      // The new build takes over, and the page's next visit runs it.
+      await page.waitForFunction(
+        async (name) => (await caches.keys()).join() === name,
+        { timeout: 30000 },
+        cacheName(server.url, second.build),
+      );
+      page = await nextVisit(browser, page, server.url);
+    }
     // The old build's page hands over to the new build and reloads itself.
     await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 30000 });
     await page.waitForSelector('#go-button:not([disabled])');
@@ -95,13 +104,13 @@ const kStarted = [
 ];
 
 for (const [name, start] of kStarted) {
-  test(`a new build does not reload the page when the user has ${name}`, kNewBuildInSameTab, async () => {
+  test(`a new build does not reload the page when the user has ${name}`, async () => {
     const first = markedBuild('first');
     const second = markedBuild('second');
     const server = await startSiteServer(first.site);
     const browser = await launchBrowser();
     try {
-      const page = await openPage(browser, server.url);
+      let page = await openPage(browser, server.url);
       await controlledReload(page);
       await start(page);
       const log = await logText(page);
@@ -123,8 +132,7 @@ for (const [name, start] of kStarted) {
       assert.equal(await logText(page), log);
       assert.equal(await promptOpen(), prompting);
 
-      await page.reload();
-      await page.waitForSelector('#go-button:not([disabled])');
+      page = await nextVisit(browser, page, server.url);
       assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
     } finally {
       await browser.close();

@@ -8,10 +8,10 @@ import { appendFileSync, copyFileSync, cpSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { launchBrowser, openPage } from './browser.mjs';
+import { kEngine, launchBrowser, openPage } from './browser.mjs';
 import { startSiteServer } from './site_server.mjs';
 import {
-  cacheName, kNewBuildInSameTab, markedBuild, partsOf, scratchPath, workerActivated,
+  cacheName, kNewBuildInSameTab, markedBuild, nextVisit, partsOf, scratchPath, workerActivated,
 } from './site_builds.mjs';
 import { batchRun, kSite, logText, typeRun } from './support.mjs';
 
@@ -181,11 +181,11 @@ for (const [index, [name, halfDeploy]] of kHalfDeploys.entries()) {
   });
 }
 
-test('a new build waits while another page of the old build is open', kNewBuildInSameTab, async () => {
+test('a new build waits while another page of the old build is open', async () => {
   const first = markedBuild('first');
   const second = markedBuild('second');
   await withServerAndBrowser(first.site, async (server, browser) => {
-    const page = await openControlled(browser, server.url);
+    let page = await openControlled(browser, server.url);
     const other = await openPage(browser, server.url);
     server.serve(second.site);
     // The page asks the new build to take over once it is installed.
@@ -206,16 +206,24 @@ test('a new build waits while another page of the old build is open', kNewBuildI
     // count the closed page for a moment, and the page asks on each load:
     // it is loaded again until the new build is there, three times at most.
     await other.close();
+    const newBuildCache = cacheName(server.url, second.build);
     for (let attempt = 1; ; ++attempt) {
       await page.reload();
       try {
-        await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 10000 });
+        // WebKit's reload keeps the old build's scripts: there the new
+        // build's cache alone tells that it has taken over.
+        if (kEngine === 'webkit') {
+          const onlyCache = async (name) => (await caches.keys()).join() === name;
+          await page.waitForFunction(onlyCache, { timeout: 10000 }, newBuildCache);
+        } else {
+          await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 10000 });
+        }
         break;
       } catch (error) {
         if (attempt === 3) throw error;
       }
     }
-    await loaded(page);
+    page = await nextVisit(browser, page, server.url);
     assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
     await workerActivated(page);
     assert.deepEqual(await cacheNames(page), [cacheName(server.url, second.build)]);

@@ -9,7 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after } from 'node:test';
 
-import { onlyIn } from './browser.mjs';
+import { kEngine, onlyIn, openPage } from './browser.mjs';
 import { kSite } from './support.mjs';
 
 const kMakeSite = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../web/make_site.py');
@@ -97,3 +97,12 @@ export const kNewBuildInSameTab = onlyIn(
   ['chromium', 'firefox'],
   "WebKit reloads a page's scripts from its memory cache, past the service worker",
 );
+
+// The page as the user's next visit finds it, once it can be loaded: loaded
+// again in its tab, or in WebKit (see above), opened in a new tab.
+export async function nextVisit(browser, page, url) {
+  if (kEngine === 'webkit') return openPage(browser, url);
+  await page.reload();
+  await page.waitForSelector('#go-button:not([disabled])');
+  return page;
+}

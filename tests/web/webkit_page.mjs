@@ -1,5 +1,6 @@
 // WebKit (WebKitGTK's WebKitWebDriver driving WebKitGTK's own MiniBrowser in
-// automation mode, the browser WebKit's own WebDriver tests use) behind the part of puppeteer's page interface the page's tests use, over
+// automation mode, the browser WebKit's own WebDriver tests use) behind the
+// part of puppeteer's page interface the page's tests use, over
 // selenium-webdriver. One browser is one WebDriver session; each page is one
 // of its windows.
 import { spawn } from 'node:child_process';
