@@ -8,15 +8,11 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 
-import { kEngine, onlyIn, useSharedPage } from './browser.mjs';
+import { kEngine, launchBrowser, openPage, useSharedPage } from './browser.mjs';
 import { dismissErrorBox, errorBox, waitForPrompt } from './support.mjs';
 
 const kAxeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-// Media emulation comes through the DevTools protocol, which only Chromium
-// speaks; Firefox (WebDriver BiDi) and WebKit's driver take the colour
-// scheme from the browser's settings at launch only.
-const kDarkOnlyIn = onlyIn(['chromium'], `no colour scheme emulation in ${kEngine}'s driver`);
 
 // A prompt long enough to wrap in the prompt's label, at any width.
 const kLongPrompt = 'デ－タ（前の値より大きな数値、または終わりを示す下限より小さな数値）= '.repeat(3);
@@ -25,7 +21,8 @@ const kLongPrompt = 'デ－タ（前の値より大きな数値、または終�
 const kScreenshots = process.env.TAVRIX_SCREENSHOTS;
 
 let page;
-useSharedPage((opened) => ({ page } = opened), { recover: true });
+let server;
+useSharedPage((opened) => ({ page, server } = opened), { recover: true });
 
 // axe-core's violations on the page as it is now: each rule's id with the
 // elements it found, which is what a failure needs to show.
@@ -40,8 +37,24 @@ async function axeViolations() {
   });
 }
 
+// Chromium emulates the preference on the shared page, through its own
+// protocol. Firefox and WebKit take it from their start only: there the dark
+// scheme is the page in a browser started dark, in the shared page's place
+// until the light scheme is asked for again.
+let darkBrowser = null;
+let lightPage = null;
 async function setColourScheme(value) {
-  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value }]);
+  if (kEngine === 'chromium') {
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value }]);
+  } else if (value === 'dark') {
+    darkBrowser = await launchBrowser({ colorScheme: 'dark' });
+    lightPage = page;
+    page = await openPage(darkBrowser, server.url);
+  } else if (darkBrowser) {
+    await darkBrowser.close();
+    darkBrowser = null;
+    page = lightPage;
+  }
 }
 
 async function openPrompt() {
@@ -77,7 +90,6 @@ const kStates = [
   {
     name: 'the main page in dark mode',
     shot: 'main-dark',
-    options: kDarkOnlyIn,
     enter: () => setColourScheme('dark'),
     leave: () => setColourScheme('light'),
   },
@@ -204,7 +216,7 @@ async function contrastInEachState(scheme) {
 describe('the focus ring and the title bars stand out', () => {
   test('in the light scheme', () => contrastInEachState('light'));
 
-  test('in the dark scheme', kDarkOnlyIn, async () => {
+  test('in the dark scheme', async () => {
     await setColourScheme('dark');
     try {
       await contrastInEachState('dark');
@@ -307,7 +319,7 @@ describe('the installed app', () => {
     assert.equal(manifest.theme_color, light);
   });
 
-  test('the dark theme colour is the page colour', kDarkOnlyIn, async () => {
+  test('the dark theme colour is the page colour', async () => {
     await setColourScheme('dark');
     try {
       assertTheme(await themeAndPage(), 'dark');
