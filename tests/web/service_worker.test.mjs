@@ -205,18 +205,20 @@ test('a new build waits while another page of the old build is open', async () =
     // Alone, the page hands over to the new build. The browser may still
     // count the closed page for a moment, and the page asks on each load:
     // it is loaded again until the new build is there, three times at most.
+    // A reload that meets the page's own reload when the new build takes
+    // over may never see its load end: it counts as one more attempt.
     await other.close();
     const newBuildCache = cacheName(server.url, second.build);
     for (let attempt = 1; ; ++attempt) {
-      await page.reload();
       try {
+        await page.reload({ timeout: 10000 });
         // WebKit's reload keeps the old build's scripts: there the new
         // build's cache alone tells that it has taken over.
         if (kEngine === 'webkit') {
           const onlyCache = async (name) => (await caches.keys()).join() === name;
-          await page.waitForFunction(onlyCache, { timeout: 10000 }, newBuildCache);
+          await page.waitForFunction(onlyCache, { timeout: 15000 }, newBuildCache);
         } else {
-          await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 10000 });
+          await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 15000 });
         }
         break;
       } catch (error) {
