@@ -13,7 +13,6 @@ import { dismissErrorBox, errorBox, waitForPrompt } from './support.mjs';
 
 const kAxeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-
 // A prompt long enough to wrap in the prompt's label, at any width.
 const kLongPrompt = 'デ－タ（前の値より大きな数値、または終わりを示す下限より小さな数値）= '.repeat(3);
 

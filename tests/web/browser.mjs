@@ -1,8 +1,8 @@
 // The browser the page's tests drive, in a fresh profile: Debian's Chromium
 // (headless) or Firefox ESR (headless, over WebDriver BiDi) through
 // puppeteer-core, or WebKit (WebKitGTK's MiniBrowser under WebKitWebDriver,
-// in an X session of the caller's) through a page object of its own with the same
-// methods. TAVRIX_BROWSER names the engine.
+// in an X session of the caller's) through a page object of its own with the
+// same methods. TAVRIX_BROWSER names the engine.
 import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';

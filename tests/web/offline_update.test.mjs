@@ -8,7 +8,7 @@ import { test } from 'node:test';
 
 import { kEngine, launchBrowser, openPage } from './browser.mjs';
 import { startSiteServer } from './site_server.mjs';
-import { cacheName, markedBuild, nextVisit, partsOf, workerActivated } from './site_builds.mjs';
+import { cacheName, markedBuild, nextVisit, onlyCacheLeft, partsOf, workerActivated } from './site_builds.mjs';
 import { batchRun, kSite, logText, typeRun, waitForPrompt } from './support.mjs';
 
 // Once the worker is active, the page's next load goes through it.
@@ -63,11 +63,7 @@ test('a reload after a new build runs the new build only', async () => {
     await page.reload();
     if (kEngine === 'webkit') {
       // The new build takes over, and the page's next visit runs it.
-      await page.waitForFunction(
-        async (name) => (await caches.keys()).join() === name,
-        { timeout: 30000 },
-        cacheName(server.url, second.build),
-      );
+      await onlyCacheLeft(page, cacheName(server.url, second.build), { timeout: 30000 });
       page = await nextVisit(browser, page, server.url);
     }
     // The old build's page hands over to the new build and reloads itself.

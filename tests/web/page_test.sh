@@ -64,6 +64,7 @@ run_engine() {
   local command=(node --test ./*.test.mjs)
   if [ "$engine" = webkit ]; then
     trap tavrix_xvfb_stop EXIT
+    mkdir -p "$work/webkit"
     tavrix_xvfb_start "$work/webkit"
     # WebKit's web process sandbox cannot make its namespaces when run as
     # root, as the tests are on a CI machine; the tests' browser only ever
@@ -85,7 +86,6 @@ engines=(${TAVRIX_BROWSERS:-chromium firefox webkit})
 declare -A pids
 start=$SECONDS
 for engine in "${engines[@]}"; do
-  mkdir -p "$work/$engine"
   (run_engine "$engine") >"$work/$engine.log" 2>&1 &
   pids[$engine]=$!
 done

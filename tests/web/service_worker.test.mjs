@@ -11,7 +11,7 @@ import { test } from 'node:test';
 import { kEngine, launchBrowser, openPage } from './browser.mjs';
 import { startSiteServer } from './site_server.mjs';
 import {
-  cacheName, kNewBuildInSameTab, markedBuild, nextVisit, partsOf, scratchPath, workerActivated,
+  cacheName, kNewBuildInSameTab, markedBuild, nextVisit, onlyCacheLeft, partsOf, scratchPath, workerActivated,
 } from './site_builds.mjs';
 import { batchRun, kSite, logText, typeRun } from './support.mjs';
 
@@ -215,8 +215,7 @@ test('a new build waits while another page of the old build is open', async () =
         // WebKit's reload keeps the old build's scripts: there the new
         // build's cache alone tells that it has taken over.
         if (kEngine === 'webkit') {
-          const onlyCache = async (name) => (await caches.keys()).join() === name;
-          await page.waitForFunction(onlyCache, { timeout: 15000 }, newBuildCache);
+          await onlyCacheLeft(page, newBuildCache, { timeout: 15000 });
         } else {
           await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 15000 });
         }

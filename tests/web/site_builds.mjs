@@ -89,6 +89,11 @@ export const cacheName = (url, build) => `tavrix ${url} ${build}`;
 export const workerActivated = (page) =>
   page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated');
 
+// Resolves once the only cache left is the one named, which tells that its
+// build has taken over in an engine whose reload keeps the old scripts.
+export const onlyCacheLeft = (page, name, { timeout }) =>
+  page.waitForFunction(async (only) => (await caches.keys()).join() === only, { timeout }, name);
+
 // A test that a page loaded again in its tab runs the new build: not in
 // WebKit, which takes the page's scripts from its memory cache then, without
 // asking the service worker, so the old build's scripts run until the page

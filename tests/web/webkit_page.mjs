@@ -5,10 +5,10 @@
 // of its windows.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
 import { writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { By, Key, Origin, WebDriver } from 'selenium-webdriver';
 import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
@@ -104,8 +104,9 @@ async function startSession({ language, colorScheme }, timeoutMs) {
   const locale = `${language.replace('-', '_')}.UTF-8`;
   // The driver and its browser form one process group, stopped together.
   const driverProcess = spawn(kDriver, [`--port=${port}`], {
-    // GTK's own simple input, not the X input method it picks for a Japanese
-    // locale, which no X server of the tests' has.
+    // The language's locale, the style sheet above, and GTK's own simple
+    // input, not the X input method it picks for a Japanese locale, which no
+    // X server of the tests' has.
     env: {
       ...process.env,
       LC_ALL: locale,
