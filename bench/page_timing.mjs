@@ -6,10 +6,8 @@
 //    (Chromium's network emulation), also counted in round trips, with the
 //    time by which the last file GO waited for had come (the network's
 //    share, which the processor's load moves least). It is served over
-//    HTTP/2, as a distant server would serve it: over HTTP/1.1
-//    a browser makes at most 6 requests to a server at once, so the 14 files
-//    that follow the page would come in three rounds however early they
-//    were asked for;
+//    HTTP/1.1, where a browser makes at most 6 requests to a server at once,
+//    and over HTTP/2, which takes them all at once;
 //  - one run of 300 values through the core in the browser, the core alone.
 //
 //   node bench/page_timing.mjs [SITE] [LOADS] [OTHER_SITE...]
@@ -26,7 +24,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { launchBrowser } from '../tests/web/browser.mjs';
-import { startSiteServer } from '../tests/web/site_server.mjs';
+import { cacheControlFor, startSiteServer } from '../tests/web/site_server.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const site = path.resolve(process.argv[2] ?? path.join(root, 'build-wasm/site'));
@@ -62,7 +60,11 @@ async function startHttp2SiteServer(folder) {
     try {
       const body = await readFile(file);
       if (stream.destroyed) return;
-      stream.respond({ ':status': 200, 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+      stream.respond({
+        ':status': 200,
+        'content-type': types[path.extname(file)] ?? 'application/octet-stream',
+        'cache-control': cacheControlFor(urlPath),
+      });
       stream.end(body);
     } catch {
       if (stream.destroyed) return;
@@ -98,7 +100,7 @@ const servers = await Promise.all(sites.map((folder) => startSiteServer(folder))
 const distantServers = await Promise.all(sites.map((folder) => startHttp2SiteServer(folder)));
 const browser = await launchBrowser({ extraArgs: ['--ignore-certificate-errors'] });
 try {
-  const times = sites.map(() => ({ first: [], repeat: [], distant: [], distantFiles: [] }));
+  const times = sites.map(() => ({ first: [], repeat: [], distant: [], distantFiles: [], http1: [], http1Files: [] }));
   for (let i = 0; i < loads; ++i) {
     for (const [s, server] of servers.entries()) {
       // A context of its own: nothing cached, no service worker.
@@ -110,28 +112,35 @@ try {
       times[s].repeat.push(await loadToInteractive(page, server.url));
       await context.close();
 
-      const distantContext = await browser.createBrowserContext();
-      const distantPage = await distantContext.newPage();
-      await distantPage.emulateNetworkConditions({ download: -1, upload: -1, latency: kRoundTripMs });
-      times[s].distant.push(await loadToInteractive(distantPage, distantServers[s].url));
-      times[s].distantFiles.push(await lastFileIn(distantPage));
-      await distantContext.close();
+      for (const [url, total, files] of [
+        [distantServers[s].url, times[s].distant, times[s].distantFiles],
+        [servers[s].url, times[s].http1, times[s].http1Files],
+      ]) {
+        const distantContext = await browser.createBrowserContext();
+        const distantPage = await distantContext.newPage();
+        await distantPage.emulateNetworkConditions({ download: -1, upload: -1, latency: kRoundTripMs });
+        total.push(await loadToInteractive(distantPage, url));
+        files.push(await lastFileIn(distantPage));
+        await distantContext.close();
+      }
     }
   }
   for (const [s, folder] of sites.entries()) {
-    const { first, repeat, distant, distantFiles } = times[s];
+    const { first, repeat, distant, distantFiles, http1, http1Files } = times[s];
     console.log(`site ${folder}`);
     console.log(`  first visit, load to interactive: ${format(first)}`);
     console.log(`  repeat visit, load to interactive: ${format(repeat)}`);
     const roundTrips = (values) => `${(median(values) / kRoundTripMs).toFixed(2)} round trips`;
-    console.log(`  first visit, ${kRoundTripMs} ms round trips: ${format(distant)}, ${roundTrips(distant)}`);
+    console.log(`  first visit, ${kRoundTripMs} ms round trips, HTTP/2: ${format(distant)}, ${roundTrips(distant)}`);
     console.log(`  the same, the last file GO waited for in: ${format(distantFiles)}, ${roundTrips(distantFiles)}`);
+    console.log(`  first visit, ${kRoundTripMs} ms round trips, HTTP/1.1: ${format(http1)}, ${roundTrips(http1)}`);
+    console.log(`  the same, the last file GO waited for in: ${format(http1Files)}, ${roundTrips(http1Files)}`);
   }
 
   const page = await browser.newPage();
   await page.goto(servers[0].url);
   const run = await page.evaluate(async () => {
-    const { loadCore } = await import('./core.js');
+    const { loadCore } = await import(document.querySelector('script[type="module"]').src);
     const core = await loadCore();
     const answers = ['-1000'];
     for (let i = 0; i < 300; ++i) answers.push(((i * 7919) % 2000 / 7 - 100).toFixed(i % 9));

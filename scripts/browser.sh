@@ -49,9 +49,9 @@ stage_done "building the reference batch driver"
 
 # --- The WebAssembly build -------------------------------------------------
 # The page's site renders the program's icon with its own renderer, a Qt
-# program built for this machine, and writes brotli copies of its files with
-# the brotli tool beside the gzip ones.
-tavrix_install_missing qt6-base-dev brotli
+# program built for this machine, bundles the page's modules with esbuild and
+# writes brotli copies of its files with the brotli tool beside the gzip ones.
+tavrix_install_missing qt6-base-dev brotli esbuild
 # The toolchain's own emulator setting adds a node option that node 20
 # refuses: name node alone.
 cmake -S "$tavrix_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIX_BUILD_TESTS=ON \
@@ -96,15 +96,26 @@ for file in tavrix-core.wasm tavrix-core.js core.js; do
     "$(gzip -9 -c "$core_module/$file" | wc -c) gzip -9"
 done
 
+# --- The page's budget ------------------------------------------------------
+# The site's own files (not the compressed copies beside them), gzip'd file
+# by file, within 100 KiB; the page tests check that GO waits for the page
+# and four more requests at most, and print how many there were.
+kSiteBudget=$((100 * 1024))
+mapfile -t site_files < <(find "$build/site" -type f ! -name '*.gz' ! -name '*.br')
+site_bytes=$(du -cb "${site_files[@]}" | tail -1 | cut -f1)
+site_gzip=0
+for f in "${site_files[@]}"; do site_gzip=$((site_gzip + $(gzip -9 -c "$f" | wc -c))); done
+site_brotli=$(for f in "${site_files[@]}"; do if [ -f "$f.br" ]; then cat "$f.br"; else cat "$f"; fi; done | wc -c)
+echo "browser: site $site_bytes bytes, $site_gzip gzip -9 file by file (budget $kSiteBudget)," \
+  "$site_brotli with the brotli copies (the file itself where it has none)"
+if [ "$site_gzip" -gt "$kSiteBudget" ]; then
+  echo "browser: the site is $site_gzip bytes gzip'd, over its budget of $kSiteBudget" >&2
+  exit 1
+fi
+
 # --- The page in three browser engines -------------------------------------
-# The whole site (build-wasm/site: the page, the module, the icons and the
-# service worker), served on 127.0.0.1 and tested in Debian's Chromium,
-# Firefox ESR and WebKit (MiniBrowser), side by side.
+# The whole site (build-wasm/site: the page, its module, the core's .wasm, the
+# icons and the service worker), served on 127.0.0.1 and tested in Debian's
+# Chromium, Firefox ESR and WebKit (MiniBrowser), side by side.
 TAVRIX_BATCH="$reference" "$tavrix_root/tests/web/page_test.sh" "$build/site"
 stage_done "testing the page in Chromium, Firefox and WebKit"
-# The site's own files, without the compressed copies beside them.
-mapfile -t site_files < <(find "$build/site" -type f ! -name '*.gz' ! -name '*.br')
-echo "browser: site $(du -cb "${site_files[@]}" | tail -1 | cut -f1) bytes," \
-  "$(for f in "${site_files[@]}"; do gzip -9 -c "$f"; done | wc -c) gzip -9 file by file," \
-  "$(for f in "${site_files[@]}"; do if [ -f "$f.br" ]; then cat "$f.br"; else cat "$f"; fi; done | wc -c)" \
-  "with the brotli copies (the file itself where it has none)"

@@ -1,5 +1,6 @@
 // The main window in the page: the log, GO and Close, the statistics run
 // through the core module, and the error box.
+import { loadCore } from './core.js';
 import { followDecimalSeparator } from './decimal_separator.js';
 import { arrowFocus } from './keys.js';
 import { appendLines, showText } from './log_memo.js';
@@ -7,6 +8,10 @@ import { MessageBox } from './message_box.js';
 import { errorTexts, programTexts } from './texts.js';
 import { keepUpToDate } from './updates.js';
 import { ValuePrompt } from './value_prompt.js';
+
+// The page's module is also the way into its core for other scripts of the
+// page's origin: the same loadCore as core.js's.
+export { loadCore };
 
 const kTitle = 'Tavrix';
 const kNoWebAssembly =
@@ -113,7 +118,6 @@ function closeButtonClick() {
 async function loadTheCore() {
   if (typeof WebAssembly !== 'object') throw new Error(kNoWebAssembly);
   try {
-    const { loadCore } = await import('./core.js');
     return await loadCore();
   } catch (error) {
     throw new Error(`${kCoreNotLoaded}\n(${error})`);

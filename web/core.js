@@ -200,13 +200,19 @@ function asciiCode(separator) {
   return separator.charCodeAt(0);
 }
 
+// The .wasm's name beside this file. The site's build bundles this file
+// into the page's module and defines TAVRIX_CORE_WASM as the name it gave
+// the .wasm (one with its digest in it); elsewhere it keeps its own name.
+/* global TAVRIX_CORE_WASM */
+const kWasmName = typeof TAVRIX_CORE_WASM === 'string' ? TAVRIX_CORE_WASM : 'tavrix-core.wasm';
+
 // Loads the module. options.wasmUrl overrides where the .wasm is fetched
 // from (by default beside this file); options.wasmBinary hands its bytes
 // over directly. Under node, which cannot fetch a file: URL, the bytes are
 // read from the file when not given.
 export async function loadCore(options = {}) {
   const settings = {};
-  const wasmUrl = options.wasmUrl ?? new URL('./tavrix-core.wasm', import.meta.url).href;
+  const wasmUrl = options.wasmUrl ?? new URL(kWasmName, import.meta.url).href;
   if (options.wasmBinary) {
     settings.wasmBinary = options.wasmBinary;
   } else if (globalThis.process?.versions?.node && wasmUrl.startsWith('file:')) {

@@ -2,36 +2,36 @@
 """Puts the page's site together in one folder that any web server can host.
 
   make_site.py --out SITE --core-dir DIR --icon-renderer PROGRAM --icon PICTURE
-      copies the page's files, the core module built into DIR
-      (tavrix-core.js, tavrix-core.wasm), the icons (plain and maskable)
-      rendered from the program's icon PICTURE (assets/MAINICON.xpm), fills
-      the page's texts in, lists what the page loads for the browser to fetch at once, writes
-      the service worker and the compressed copies;
-  make_site.py --stamp SITE
-      writes the service worker again for the files SITE now holds, and the
-      compressed copies.
+               [--web-dir DIR] [--esbuild PROGRAM]
 
-The page shares its texts and its prompt's measures with the window
-programs: index.html's {{name}} placeholders are filled from
-frontend/program_texts.json, the texts the scripts need go to texts.js
-(with those of stats/error_texts.json), and form_description.css gets the
-prompt's font size and edit width from frontend/form_description.hpp.
+The page's sources (web/, or --web-dir) stay readable modules; the site
+holds what a browser should fetch:
+  - app.js and every module it imports, with the core module's loader
+    (tavrix-core.js from --core-dir), bundled and minified by esbuild into
+    one module;
+  - the style sheet: the prompt's measures from
+    frontend/form_description.hpp, then style.css;
+  - start_check.js, the classic script that says when the modules did not
+    start (it cannot be part of what it watches);
+  - the core's tavrix-core.wasm, and the program's icon PICTURE
+    (assets/MAINICON.xpm) rendered by PROGRAM at the sizes an installed app
+    needs (plain and maskable);
+  - index.html and manifest.webmanifest, naming those files;
+  - the service worker sw.js, and gzip and brotli copies.
 
-The page names every module it loads and the core's .wasm in <link>s of its
-head, found by following the imports from its module scripts; so the browser
-fetches them all as soon as it has the page, instead of one import after the
-other.
+Every file but index.html, sw.js and manifest.webmanifest carries a digest
+of its bytes in its name (style.0123456789ab.css), and every reference to it
+says so: a server may let browsers keep such a file for good, and a page of
+one build can never load a file of another. The page and the manifest keep
+their names, since they are what a visit or an installed app asks for.
 
-The service worker carries the build's identity, a digest of every other file
-of the site, and the list of those files, each with the digest of its own
-bytes (its integrity); so every change of the site gives a new worker and a
-new cache, a browser never mixes two builds, and a worker whose files on the
-server are not yet all of its build does not install.
+The service worker is written last: it carries the build's identity (a
+digest of every other file of the site) and the list of the site's files,
+each with the digest of the bytes served (its integrity).
 
-Beside each file that compresses, a gzip copy (.gz) and a brotli copy (.br),
-made after the worker, for servers that send a stored copy to a browser that
-accepts it. They are not site files of their own: the worker neither lists
-nor counts them.
+Beside the site, SITE.names.json maps each source name to the name the site
+serves it under, and records what the site was made from, so that tests
+can find the files and make other builds the same way.
 """
 import argparse
 import base64
@@ -44,12 +44,22 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
 WEB = pathlib.Path(__file__).resolve().parent
 ROOT = WEB.parent
-PAGE_SUFFIXES = {".html", ".css", ".js", ".webmanifest"}
+PAGE = "index.html"
 WORKER = "sw.js"
-CORE_FILES = ("tavrix-core.js", "tavrix-core.wasm")
+MANIFEST = "manifest.webmanifest"
+ENTRY_MODULE = "app.js"
+START_CHECK = "start_check.js"
+STYLE = "style.css"
+FORM_STYLE = "form_description.css"
+CORE_LOADER = "tavrix-core.js"
+CORE_WASM = "tavrix-core.wasm"
+# The name under which the page's module hands the loader the .wasm's name;
+# core.js falls back to tavrix-core.wasm where nothing defines it (under node).
+CORE_WASM_NAME_DEFINE = "TAVRIX_CORE_WASM"
 ICON_SIZES = (32, 192, 512)
 # Maskable icons (icon-maskable-SIZE.png) for launchers that cut an app's icon
 # to a shape of their own: the picture on a full-bleed field of its own navy.
@@ -61,15 +71,15 @@ FORM_DESCRIPTION = ROOT / "frontend" / "form_description.hpp"
 COMPRESSED_SUFFIXES = (".gz", ".br")
 # Pictures are compressed already: copies of them would gain nothing.
 UNCOMPRESSED_SUFFIXES = {".png"}
-# A module's imports of site files: static (import ... from './x.js',
-# export ... from './x.js', import './x.js') and dynamic with a fixed path
-# (import('./x.js')).
-MODULE_IMPORT = re.compile(r"""(?:\bfrom|\bimport)\s*\(?\s*(['"])(\./[^'"]+)\1""")
-MODULE_SCRIPT = re.compile(r"""<script type="module" src="([^"]+)"></script>""")
+# A digest in a name: 12 hex digits (48 bits) of the SHA-256 of the bytes,
+# plenty to tell the builds of one file apart.
+NAME_DIGEST_DIGITS = 12
+# A local file named by the page: href="..." or src="..." without a scheme.
+PAGE_REFERENCE = re.compile(r'\b(href|src)="([^":/?#]+)"')
 
 
-def page_files():
-    return sorted(p for p in WEB.iterdir() if p.suffix in PAGE_SUFFIXES and p.name != WORKER)
+def fail(message):
+    sys.exit(f"make_site.py: {message}")
 
 
 def integrity(data):
@@ -77,79 +87,29 @@ def integrity(data):
     return "sha384-" + base64.b64encode(hashlib.sha384(data).digest()).decode()
 
 
-def stamp(site):
-    files = sorted(p for p in site.rglob("*") if p.is_file() and p.name != WORKER)
-    digest = hashlib.sha256()
-    entries = []
-    for path in files:
-        name = path.relative_to(site).as_posix()
-        data = path.read_bytes()
-        entries.append((name, integrity(data)))
-        if name == "index.html":  # the page is also fetched as the scope itself
-            entries.insert(0, ("./", integrity(data)))
-        digest.update(name.encode() + b"\0" + data + b"\0")
-    build = digest.hexdigest()[:16]
-    worker = (WEB / WORKER).read_text(encoding="utf-8")
-    worker = worker.replace("@BUILD@", build).replace(
-        "@FILES@", ", ".join(json.dumps(entry) for entry in entries))
-    (site / WORKER).write_text(worker, encoding="utf-8")
-    return build
+def hashed_name(name, data):
+    """name with the digest of data before its suffix: style.css, style.0123456789ab.css."""
+    path = pathlib.PurePosixPath(name)
+    digest = hashlib.sha256(data).hexdigest()[:NAME_DIGEST_DIGITS]
+    return f"{path.stem}.{digest}{path.suffix}"
 
 
-def module_graph(site, entries):
-    """Every module reached from the entry modules, the entries first."""
-    found = list(entries)
-    for name in found:
-        source = (site / name).read_text(encoding="utf-8")
-        for match in MODULE_IMPORT.finditer(source):
-            imported = (pathlib.PurePosixPath(name).parent / match.group(2)).as_posix()
-            if not (site / imported).is_file():
-                sys.exit(f"make_site.py: {name} imports {match.group(2)}, which the site lacks")
-            if imported not in found:
-                found.append(imported)
-    return found
+class Site:
+    """The folder being written, and what each source name is served as."""
 
+    def __init__(self, folder):
+        self.folder = folder
+        self.names = {}
 
-def add_preloads(site, page):
-    """The page with links that fetch, along with its module scripts, every
-    module they import and the site's .wasm: the browser then loads them all
-    at once, not each only after the module that imports it has come.
+    def add_hashed(self, source_name, data):
+        name = hashed_name(source_name, data)
+        (self.folder / name).write_bytes(data)
+        self.names[source_name] = name
+        return name
 
-    The .wasm link is made like the loader's own request for it (a fetch in
-    cors mode with same-origin credentials), so that the loader is given the
-    preloaded response."""
-    entries = MODULE_SCRIPT.findall(page)
-    if not entries:
-        sys.exit("make_site.py: index.html has no module script")
-    links = [f'<link rel="preload" href="{path.name}" as="fetch" type="application/wasm" crossorigin>'
-             for path in sorted(site.glob("*.wasm"))]
-    links += [f'<link rel="modulepreload" href="{name}">'
-              for name in module_graph(site, entries) if name not in entries]
-    first_script = MODULE_SCRIPT.search(page).start()
-    return page[:first_script] + "".join(link + "\n" for link in links) + page[first_script:]
-
-
-def remove_compressed_copies(site):
-    for suffix in COMPRESSED_SUFFIXES:
-        for path in site.rglob(f"*{suffix}"):
-            path.unlink()
-
-
-def write_compressed_copies(site):
-    """A .gz (gzip -9, no name or time in it, so that a build repeats) and a
-    .br (brotli at its best) beside each file, where it is smaller."""
-    for path in sorted(p for p in site.rglob("*") if p.is_file()):
-        if path.suffix in UNCOMPRESSED_SUFFIXES or path.suffix in COMPRESSED_SUFFIXES:
-            continue
-        data = path.read_bytes()
-        copies = {
-            ".gz": gzip.compress(data, compresslevel=9, mtime=0),
-            ".br": subprocess.run(["brotli", "--best", "--stdout", str(path)],
-                                  check=True, capture_output=True).stdout,
-        }
-        for suffix, copy in copies.items():
-            if len(copy) < len(data):
-                path.with_name(path.name + suffix).write_bytes(copy)
+    def add_named(self, name, data):
+        (self.folder / name).write_bytes(data)
+        self.names[name] = name
 
 
 def read_texts(path):
@@ -162,9 +122,19 @@ def fill_page(page, texts):
     def text(match):
         name = match.group(1)
         if name not in texts:
-            sys.exit(f"make_site.py: index.html names {name}, which {PROGRAM_TEXTS.name} lacks")
+            fail(f"index.html names {name}, which {PROGRAM_TEXTS.name} lacks")
         return html.escape(texts[name], quote=True)
     return re.sub(r"\{\{(\w+)\}\}", text, page)
+
+
+def name_page_files(page, names):
+    """index.html with each local file it names replaced by its served name."""
+    def served(match):
+        attribute, name = match.groups()
+        if name not in names:
+            fail(f"index.html names {name}, which the site lacks")
+        return f'{attribute}="{names[name]}"'
+    return PAGE_REFERENCE.sub(served, page)
 
 
 def texts_module(program_texts, error_texts):
@@ -179,7 +149,7 @@ def form_number(header, name):
     """An `inline constexpr int` of form_description.hpp."""
     match = re.search(rf"inline constexpr int {name} = (\d+);", header)
     if not match:
-        sys.exit(f"make_site.py: {FORM_DESCRIPTION.name} has no int {name}")
+        fail(f"{FORM_DESCRIPTION.name} has no int {name}")
     return int(match.group(1))
 
 
@@ -196,49 +166,164 @@ def form_stylesheet():
             "}\n")
 
 
-def make(site, core_dir, icon_renderer, icon):
-    if site.exists():
-        shutil.rmtree(site)
-    site.mkdir(parents=True)
-    for path in page_files():
-        shutil.copyfile(path, site / path.name)
-    program_texts = read_texts(PROGRAM_TEXTS)
-    page = site / "index.html"
-    page.write_text(fill_page(page.read_text(encoding="utf-8"), program_texts), encoding="utf-8")
-    (site / "texts.js").write_text(texts_module(program_texts, read_texts(ERROR_TEXTS)),
-                                   encoding="utf-8")
-    (site / "form_description.css").write_text(form_stylesheet(), encoding="utf-8")
-    for name in CORE_FILES:
-        shutil.copyfile(core_dir / name, site / name)
-    page.write_text(add_preloads(site, page.read_text(encoding="utf-8")), encoding="utf-8")
+def esbuild(program, arguments, stdin=None):
+    result = subprocess.run([str(program), "--log-level=warning", *arguments], input=stdin,
+                            capture_output=True)
+    if result.returncode != 0 or result.stderr:
+        fail(f"esbuild {' '.join(arguments)}:\n{result.stderr.decode(errors='replace')}")
+    return result.stdout
+
+
+def bundle_modules(program, modules, wasm_name):
+    """The page's module with everything it imports, the core's loader among
+    them, as one minified module; and the source names of the modules in it.
+    The node-only import in core.js stays an import."""
+    out = modules / "bundle"
+    metafile = modules / "bundle.meta.json"
+    esbuild(program, [str(modules / ENTRY_MODULE), "--bundle", "--format=esm", "--minify",
+                      "--platform=browser", "--external:node:*", "--charset=utf8",
+                      f"--define:{CORE_WASM_NAME_DEFINE}={json.dumps(wasm_name)}",
+                      f"--outdir={out}", f"--metafile={metafile}"])
+    inputs = json.loads(metafile.read_text(encoding="utf-8"))["inputs"]
+    bundled = sorted(pathlib.PurePosixPath(name).name for name in inputs)
+    return (out / ENTRY_MODULE).read_bytes(), bundled
+
+
+def minified(program, data, loader):
+    return esbuild(program, [f"--loader={loader}", "--minify", "--charset=utf8"], stdin=data)
+
+
+def render_icons(icon_renderer, icon, folder):
+    """The icon at each size, as {source name: path}."""
+    icons = {}
     for size in ICON_SIZES:
-        subprocess.run([str(icon_renderer), str(icon), str(size),
-                        str(site / f"icon-{size}.png")], check=True)
+        icons[f"icon-{size}.png"] = [str(size)]
     for size in MASKABLE_ICON_SIZES:
-        subprocess.run([str(icon_renderer), str(icon), str(size),
-                        str(site / f"icon-maskable-{size}.png"), MASKABLE_BACKGROUND], check=True)
-    build = stamp(site)
-    write_compressed_copies(site)
+        icons[f"icon-maskable-{size}.png"] = [str(size), MASKABLE_BACKGROUND]
+    for name, (size, *background) in icons.items():
+        subprocess.run([str(icon_renderer), str(icon), size, str(folder / name), *background],
+                       check=True)
+    return {name: folder / name for name in icons}
+
+
+def manifest_with_names(manifest, names):
+    data = json.loads(manifest)
+    for icon in data["icons"]:
+        if icon["src"] not in names:
+            fail(f"{MANIFEST} names {icon['src']}, which the site lacks")
+        icon["src"] = names[icon["src"]]
+    return (json.dumps(data, ensure_ascii=False, indent=2) + "\n").encode()
+
+
+def write_worker(site, web_dir):
+    """sw.js with the build's identity and the list of the site's files.
+
+    Each entry is {name, integrity, hashed}: './' is the page itself, and a
+    hashed file's name changes whenever its bytes do."""
+    files = sorted(p for p in site.folder.iterdir() if p.is_file())
+    digest = hashlib.sha256()
+    entries = []
+    revalidated = {PAGE, MANIFEST}
+    for path in files:
+        data = path.read_bytes()
+        digest.update(path.name.encode() + b"\0" + data + b"\0")
+        name = "./" if path.name == PAGE else path.name
+        entries.append({"name": name, "integrity": integrity(data),
+                        "hashed": path.name not in revalidated})
+    entries.sort(key=lambda entry: (entry["name"] != "./", entry["name"]))
+    build = digest.hexdigest()[:16]
+    worker = (web_dir / WORKER).read_text(encoding="utf-8")
+    worker = worker.replace("@BUILD@", build).replace(
+        "@FILES@", ",\n  ".join(json.dumps(entry) for entry in entries))
+    site.add_named(WORKER, worker.encode())
+    return build
+
+
+def write_compressed_copies(folder):
+    """A .gz (gzip -9, no name or time in it, so that a build repeats) and a
+    .br (brotli at its best) beside each file, where it is smaller."""
+    for path in sorted(p for p in folder.iterdir() if p.is_file()):
+        if path.suffix in UNCOMPRESSED_SUFFIXES:
+            continue
+        data = path.read_bytes()
+        copies = {
+            ".gz": gzip.compress(data, compresslevel=9, mtime=0),
+            ".br": subprocess.run(["brotli", "--best", "--stdout", str(path)],
+                                  check=True, capture_output=True).stdout,
+        }
+        for suffix, copy in copies.items():
+            if len(copy) < len(data):
+                path.with_name(path.name + suffix).write_bytes(copy)
+
+
+def names_file(folder):
+    return folder.with_name(folder.name + ".names.json")
+
+
+def make(args):
+    web_dir = args.web_dir.resolve()
+    if args.out.exists():
+        shutil.rmtree(args.out)
+    args.out.mkdir(parents=True)
+    site = Site(args.out)
+    program_texts = read_texts(PROGRAM_TEXTS)
+    with tempfile.TemporaryDirectory(prefix="tavrix-site-") as scratch:
+        scratch = pathlib.Path(scratch)
+        # The .wasm first: the module that loads it is given its name.
+        wasm_name = site.add_hashed(CORE_WASM, (args.core_dir / CORE_WASM).read_bytes())
+
+        modules = scratch / "modules"
+        modules.mkdir()
+        for path in web_dir.glob("*.js"):
+            if path.name not in (WORKER, START_CHECK):
+                shutil.copyfile(path, modules / path.name)
+        shutil.copyfile(args.core_dir / CORE_LOADER, modules / CORE_LOADER)
+        (modules / "texts.js").write_text(
+            texts_module(program_texts, read_texts(ERROR_TEXTS)), encoding="utf-8")
+        bundle, bundled = bundle_modules(args.esbuild, modules, wasm_name)
+        bundle_name = site.add_hashed(ENTRY_MODULE, bundle)
+        for name in bundled:
+            site.names[name] = bundle_name
+
+        style = form_stylesheet() + (web_dir / STYLE).read_text(encoding="utf-8")
+        site.add_hashed(STYLE, minified(args.esbuild, style.encode(), "css"))
+        site.names[FORM_STYLE] = site.names[STYLE]
+        site.add_hashed(START_CHECK, minified(args.esbuild, (web_dir / START_CHECK).read_bytes(), "js"))
+
+        for name, path in render_icons(args.icon_renderer, args.icon, scratch).items():
+            site.add_hashed(name, path.read_bytes())
+
+    site.add_named(MANIFEST, manifest_with_names((web_dir / MANIFEST).read_text(encoding="utf-8"),
+                                                 site.names))
+    page = fill_page((web_dir / PAGE).read_text(encoding="utf-8"), program_texts)
+    site.add_named(PAGE, name_page_files(page, site.names).encode())
+    build = write_worker(site, web_dir)
+    write_compressed_copies(site.folder)
+
+    names_file(args.out).write_text(json.dumps({
+        "build": build,
+        "names": dict(sorted(site.names.items())),
+        "madeFrom": {
+            "webDir": str(web_dir),
+            "coreDir": str(args.core_dir.resolve()),
+            "iconRenderer": str(args.icon_renderer.resolve()),
+            "icon": str(args.icon.resolve()),
+            "esbuild": str(args.esbuild),
+        },
+    }, indent=2) + "\n", encoding="utf-8")
     return build
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", type=pathlib.Path)
-    parser.add_argument("--core-dir", type=pathlib.Path)
-    parser.add_argument("--icon-renderer", type=pathlib.Path)
-    parser.add_argument("--icon", type=pathlib.Path)
-    parser.add_argument("--stamp", type=pathlib.Path, metavar="SITE")
+    parser.add_argument("--out", type=pathlib.Path, required=True)
+    parser.add_argument("--core-dir", type=pathlib.Path, required=True)
+    parser.add_argument("--icon-renderer", type=pathlib.Path, required=True)
+    parser.add_argument("--icon", type=pathlib.Path, required=True)
+    parser.add_argument("--web-dir", type=pathlib.Path, default=WEB)
+    parser.add_argument("--esbuild", default="esbuild")
     args = parser.parse_args()
-    if args.stamp:
-        remove_compressed_copies(args.stamp)
-        build = stamp(args.stamp)
-        write_compressed_copies(args.stamp)
-    elif args.out and args.core_dir and args.icon_renderer and args.icon:
-        build = make(args.out, args.core_dir, args.icon_renderer, args.icon)
-    else:
-        parser.error("give --out, --core-dir, --icon-renderer and --icon, or --stamp")
-    print(f"site build {build}")
+    print(f"site build {make(args)}")
     return 0
 
 

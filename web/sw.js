@@ -1,37 +1,75 @@
 // The service worker: keeps the files of one build in a cache named by the
-// site's scope and that build, and answers the page's requests from it, so
-// the page loads and runs without a network.
+// site's scope and that build, and answers the page's requests for them from
+// it, so the page loads and runs without a network. It answers nothing else:
+// any other request of the origin goes to the network as if it were not here.
 //
 // The build writes its identity and the list of the site's files below, each
 // with the digest of its bytes; a new build therefore gives a new worker,
 // which the browser installs beside the old one.
 const kBuild = '@BUILD@';
-const kFiles = [@FILES@]; // [name, integrity]; './' is the page itself
+// { name, integrity, hashed }: './' is the page itself; a hashed file's name
+// holds a digest of its bytes, so one name always means the same bytes.
+const kFiles = [
+  @FILES@
+];
 // Two copies of the site on one origin under different scopes keep caches
 // of their own: a scope's URL holds no space, so one scope's prefix never
 // starts another's.
-const kCachePrefix = `tavrix ${self.registration.scope} `;
+const kScope = self.registration.scope;
+const kCachePrefix = `tavrix ${kScope} `;
 const kCache = kCachePrefix + kBuild;
-const kFileUrls = new Set([
-  self.location.href,
-  ...kFiles.map(([file]) => new URL(file, self.registration.scope).href),
-]);
+const kPage = new URL('./', kScope).href;
+const kFileUrls = new Set(kFiles.map(({ name }) => new URL(name, kScope).href));
 
+// The URL of the site's file a request asks for, whatever its query, or
+// null for anything else; the page at the scope is asked for as ./ or as
+// index.html.
+function siteFileOf(request) {
+  const url = new URL(request.url);
+  url.search = '';
+  url.hash = '';
+  if (url.href === new URL('index.html', kScope).href) return kPage;
+  return kFileUrls.has(url.href) ? url.href : null;
+}
+
+// The response to store for a file, checked against its digest. A hashed
+// file is taken from a cache of this scope's builds when one holds it (the
+// same name is the same bytes), else from the browser's HTTP cache if the page
+// has just fetched it, else from the server; the page and the manifest are
+// always asked of the server, which answers "not modified" when they are.
+async function fetchFile({ name, integrity, hashed }, keptCaches) {
+  const url = new URL(name, kScope).href;
+  if (hashed) {
+    for (const cache of keptCaches) {
+      const kept = await cache.match(url, { ignoreVary: true });
+      if (kept) return kept;
+    }
+  }
+  const response = await fetch(new Request(url, { cache: hashed ? 'force-cache' : 'no-cache', integrity }));
+  if (!response.ok) throw new TypeError(`${name}: ${response.status} ${response.statusText}`);
+  return response;
+}
+
+async function cachesOfThisScope() {
+  const names = (await caches.keys()).filter((name) => name.startsWith(kCachePrefix));
+  return Promise.all(names.map((name) => caches.open(name)));
+}
+
+// Every file, or none: a file still of another build, or missing, fails the
+// install, and the build in use stays.
 self.addEventListener('install', (event) => {
-  // Every file fresh from the server, never from the HTTP cache, and with
-  // the bytes the build wrote: a file still of another build, or missing,
-  // fails the install, and the build in use stays.
-  const requests = kFiles.map(([file, integrity]) => new Request(file, { cache: 'reload', integrity }));
   event.waitUntil(
     (async () => {
+      // A cache of this build already there is the worker's in use, whose
+      // files are these when only sw.js changed: it stays, whatever happens.
+      const existed = await caches.has(kCache);
+      const kept = await cachesOfThisScope();
+      const responses = await Promise.all(kFiles.map((file) => fetchFile(file, kept)));
       const cache = await caches.open(kCache);
       try {
-        await cache.addAll(requests);
+        await Promise.all(kFiles.map(({ name }, i) => cache.put(new URL(name, kScope).href, responses[i])));
       } catch (error) {
-        // addAll stores all files or none. A cache left empty goes; one
-        // that holds files is the worker's in use, whose files are these
-        // when only sw.js changed.
-        if ((await cache.keys()).length === 0) await caches.delete(kCache);
+        if (!existed) await caches.delete(kCache);
         throw error;
       }
     })(),
@@ -41,7 +79,7 @@ self.addEventListener('install', (event) => {
 // The other pages of this scope, besides the one given.
 async function otherPages(client) {
   const pages = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
-  return pages.filter((page) => page.id !== client.id && page.url.startsWith(self.registration.scope));
+  return pages.filter((page) => page.id !== client.id && page.url.startsWith(kScope));
 }
 
 // A page that has loaded its own core asks a waiting new build to take over.
@@ -77,30 +115,20 @@ async function isEarlierCacheOfThisScope(name) {
   if (name.startsWith(kCachePrefix)) return name !== kCache;
   if (!/^tavrix-[0-9a-f]+$/.test(name)) return false;
   const cache = await caches.open(name);
-  return (await cache.match(self.registration.scope)) !== undefined;
-}
-
-// A navigation inside the scope to something that is not one of the site's
-// files (a deep link) goes to the page at the scope: the page's scripts are
-// named relative to it.
-function isDeepLink(request) {
-  const url = new URL(request.url);
-  url.search = '';
-  url.hash = '';
-  return request.mode === 'navigate' && !kFileUrls.has(url.href);
+  return (await cache.match(kScope)) !== undefined;
 }
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  if (isDeepLink(request)) {
-    event.respondWith(Response.redirect(self.registration.scope, 302));
-    return;
-  }
+  if (request.method !== 'GET') return;
+  const file = siteFileOf(request);
+  if (file === null) return;
   event.respondWith(
     (async () => {
+      // A server's Vary header names request headers that the worker's own
+      // request did not send as the page does: it must not make a file miss.
       const cache = await caches.open(kCache);
-      return (await cache.match(request, { ignoreSearch: true })) || fetch(request);
+      return (await cache.match(file, { ignoreVary: true })) || fetch(request);
     })(),
   );
 });

@@ -37,14 +37,21 @@ export async function keepUpToDate(isUntouched) {
   } catch {
     return; // the page works on without offline use
   }
-  const takeOver = (worker) => {
-    if (worker && container.controller) worker.postMessage('take-over');
+  // A new build found before this page had its core may be installed
+  // already (waiting), or still installing: either is asked once it is
+  // installed, as is one found from now on.
+  const asked = new WeakSet();
+  const takeOverOnceInstalled = (worker) => {
+    if (!worker || asked.has(worker)) return;
+    const askIfInstalled = () => {
+      if (worker.state !== 'installed' || asked.has(worker)) return;
+      asked.add(worker);
+      if (container.controller) worker.postMessage('take-over');
+    };
+    worker.addEventListener('statechange', askIfInstalled);
+    askIfInstalled();
   };
-  takeOver(registration.waiting);
-  registration.addEventListener('updatefound', () => {
-    const worker = registration.installing;
-    worker?.addEventListener('statechange', () => {
-      if (worker.state === 'installed') takeOver(worker);
-    });
-  });
+  takeOverOnceInstalled(registration.waiting);
+  takeOverOnceInstalled(registration.installing);
+  registration.addEventListener('updatefound', () => takeOverOnceInstalled(registration.installing));
 }

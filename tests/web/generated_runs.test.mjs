@@ -20,7 +20,7 @@ test(`${kRuns} generated runs through the page's core match the batch driver (se
   // Each run as the page does it, through the core's one replay loop; a
   // missing answer is a cancelled prompt ("").
   const results = await page.evaluate(async (runs) => {
-    const { loadCore } = await import('./core.js');
+    const { loadCore } = await import(document.querySelector('script[type="module"]').src);
     const core = await loadCore();
     const results = [];
     for (const { separator, answers } of runs) {

@@ -1,14 +1,15 @@
 // Offline use and updates through the service worker: after a first visit
 // the page loads and runs with the server gone; when a new build is served,
-// a reload brings the new build only, core.js, loader and module together,
+// a reload brings the new build only, the page, its bundle, the core's loader
+// and module together,
 // unless the user has started using the page: then it stays on its build
 // until the next visit.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { kEngine, launchBrowser, openPage } from './browser.mjs';
+import { launchBrowser, openPage } from './browser.mjs';
 import { startSiteServer } from './site_server.mjs';
-import { cacheName, markedBuild, nextVisit, onlyCacheLeft, partsOf, workerActivated } from './site_builds.mjs';
+import { cacheName, markedBuild, nextVisit, partsOf, wholly, workerActivated } from './site_builds.mjs';
 import { batchRun, kSite, logText, typeRun, waitForPrompt } from './support.mjs';
 
 // Once the worker is active, the page's next load goes through it.
@@ -29,23 +30,31 @@ async function assertRunWorks(page) {
   assert.equal(await logText(page), logBefore + batchRun(answers).report);
 }
 
-test('after the first visit the page loads and runs without the server', async () => {
-  const server = await startSiteServer(kSite);
-  let browser;
-  try {
-    browser = await launchBrowser();
-    const page = await openPage(browser, server.url);
-    await workerReady(page);
-    await server.close();
-    await page.reload();
-    await page.waitForSelector('#go-button:not([disabled])');
-    assert.equal(await page.evaluate(() => document.getElementById('message-box').open), false);
-    await assertRunWorks(page);
-  } finally {
-    await browser?.close();
-    await server.close();
-  }
-});
+// A server may name request headers its answers vary by: the worker's own
+// requests for the files do not send them as the page's do.
+for (const [name, headers] of [
+  ['', {}],
+  [' when the server names headers its answers vary by', { Vary: 'Accept, Accept-Encoding' }],
+]) {
+  test(`after the first visit the page loads and runs without the server${name}`, async () => {
+    const server = await startSiteServer(kSite);
+    server.sendHeaders(headers);
+    let browser;
+    try {
+      browser = await launchBrowser();
+      const page = await openPage(browser, server.url);
+      await workerReady(page);
+      await server.close();
+      await page.reload();
+      await page.waitForSelector('#go-button:not([disabled])');
+      assert.equal(await page.evaluate(() => document.getElementById('message-box').open), false);
+      await assertRunWorks(page);
+    } finally {
+      await browser?.close();
+      await server.close();
+    }
+  });
+}
 
 test('a reload after a new build runs the new build only', async () => {
   const first = markedBuild('first');
@@ -55,21 +64,17 @@ test('a reload after a new build runs the new build only', async () => {
   let browser;
   try {
     browser = await launchBrowser();
-    let page = await openPage(browser, server.url);
+    const page = await openPage(browser, server.url);
     await workerReady(page);
-    assert.deepEqual(await partsOf(page), ['first', 'first', 'first']);
+    assert.deepEqual(await partsOf(page), wholly('first'));
 
+    // The reload runs the old build from the worker's cache; that page hands
+    // over to the new build and reloads itself, in every engine.
     server.serve(second.site);
     await page.reload();
-    if (kEngine === 'webkit') {
-      // The new build takes over, and the page's next visit runs it.
-      await onlyCacheLeft(page, cacheName(server.url, second.build), { timeout: 30000 });
-      page = await nextVisit(browser, page, server.url);
-    }
-    // The old build's page hands over to the new build and reloads itself.
     await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 30000 });
     await page.waitForSelector('#go-button:not([disabled])');
-    assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
+    assert.deepEqual(await partsOf(page), wholly('second'));
     await workerActivated(page);
     assert.deepEqual(await page.evaluate(() => caches.keys()), [cacheName(server.url, second.build)]);
     await assertRunWorks(page);
@@ -78,7 +83,7 @@ test('a reload after a new build runs the new build only', async () => {
     await server.close();
     await page.reload();
     await page.waitForSelector('#go-button:not([disabled])');
-    assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
+    assert.deepEqual(await partsOf(page), wholly('second'));
   } finally {
     await browser?.close();
     await server.close();
@@ -124,12 +129,12 @@ for (const [name, start] of kStarted) {
       );
       // A reload would be under way by now.
       await new Promise((resolve) => setTimeout(resolve, 500));
-      assert.deepEqual(await partsOf(page), ['first', 'first', 'first']);
+      assert.deepEqual(await partsOf(page), wholly('first'));
       assert.equal(await logText(page), log);
       assert.equal(await promptOpen(), prompting);
 
-      page = await nextVisit(browser, page, server.url);
-      assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
+      page = await nextVisit(page);
+      assert.deepEqual(await partsOf(page), wholly('second'));
     } finally {
       await browser.close();
       await server.close();

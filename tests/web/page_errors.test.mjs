@@ -6,7 +6,8 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import { isolatedPage, onlyIn, openPage, useSharedPage } from './browser.mjs';
-import { dismissErrorBox, errorBox, focusedId, typeRun } from './support.mjs';
+import { servedPath } from './site_maker.mjs';
+import { dismissErrorBox, errorBox, focusedId, kSite, typeRun } from './support.mjs';
 
 let server;
 let browser;
@@ -14,12 +15,12 @@ let page;
 useSharedPage((opened) => ({ server, browser, page } = opened), { recover: true });
 
 // A test hook that leaves the shipped page as it is: in page p, the core's
-// run (shared by every core object the page loads, as they come from one
-// core.js) throws a new error of class kind with message.
+// run (shared by every core object the page loads, as they come from the
+// page's one module) throws a new error of class kind with message.
 async function makeRunThrow(p, kind, message) {
   await p.evaluate(
     async (kind, message) => {
-      const { loadCore } = await import(new URL('core.js', location.href).href);
+      const { loadCore } = await import(document.querySelector('script[type="module"]').src);
       const errorClass = kind === 'RuntimeError' ? WebAssembly.RuntimeError : globalThis[kind];
       Object.getPrototypeOf(await loadCore()).run = () => {
         throw new errorClass(message);
@@ -155,7 +156,7 @@ describe('a page whose scripts cannot run', () => {
     assert.equal((await notice(page)).shown, false, 'no notice on a page that works');
     // A context of its own: no service worker answers for the network.
     const p = await isolatedPage(browser);
-    server.handle('/keys.js', { refuse: 404 });
+    server.handle(servedPath(kSite, 'app.js'), { refuse: 404 });
     try {
       await p.goto(server.url);
       await p.waitForSelector('#start-failure:not([hidden])', { timeout: 5000 });

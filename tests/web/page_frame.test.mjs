@@ -10,8 +10,9 @@ import { describe, test } from 'node:test';
 import {
   isolatedPage, kEngine, launchBrowser, onlyIn, openPage, pageClosed, pageOpenedBy, useSharedPage,
 } from './browser.mjs';
+import { servedPath } from './site_maker.mjs';
 import {
-  batchRun, dismissErrorBox, errorBox, focusedId, kGreetingLog, logText, typeRun, waitForPrompt,
+  batchRun, dismissErrorBox, errorBox, focusedId, kGreetingLog, kSite, logText, typeRun, waitForPrompt,
 } from './support.mjs';
 
 // Screenshots of the main page, the prompt and the error box go here when set.
@@ -278,7 +279,7 @@ describe('a page without its core', () => {
       name: 'no WebAssembly in the browser',
       // Before the page's own code runs: the page's policy allows no inline
       // script, so the first module says it.
-      rule: ['/app.js', { rewrite: (source) => `delete globalThis.WebAssembly;\n${source}` }],
+      rule: [servedPath(kSite, 'app.js'), { rewrite: (source) => `delete globalThis.WebAssembly;\n${source}` }],
       message: /^このブラウザーでは WebAssembly が使えないため、計算できません。WebAssembly に対応したブラウザーでお使いください。$/,
     },
     {

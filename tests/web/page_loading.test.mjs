@@ -1,22 +1,35 @@
-// How the page arrives: its head names every module and the core's .wasm,
-// so that the browser fetches them all as soon as it has the page; and the
-// site carries gzip and brotli copies of its files that match them.
+// How the page arrives: the page, then everything GO waits for at once (its
+// style sheet, its one module, the script that says when the modules did not
+// start, and the core's .wasm), each file named by a digest of its bytes; a
+// first visit sends the site about once, the service worker taking what the
+// page has fetched already; and the site carries gzip and brotli copies of
+// its files that match them.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { appendFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
 import { kEngine, launchBrowser } from './browser.mjs';
-import { startSiteServer } from './site_server.mjs';
+import { kHashedName, startSiteServer } from './site_server.mjs';
+import { makeSite, servedPath, siteRecord } from './site_maker.mjs';
 import { kSite } from './support.mjs';
 
-const kMakeSite = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../web/make_site.py');
 // Longer than the whole page takes to load here without it.
-const kSlowAppMs = 1500;
+const kSlowBundleMs = 1500;
+// What a first visit may send, against the site's own files: the worker
+// takes what the page has fetched from the browser's cache.
+const kFirstVisitBytesAtMost = 1.25;
+
+// The site's own files, without the compressed copies beside them.
+const siteFiles = (site) => readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name));
+const siteBytes = (site) => siteFiles(site).reduce((sum, name) => sum + statSync(path.join(site, name)).size, 0);
+// What a browser asks for on its own: the manifest and the icons; and the
+// service worker, which the page registers only once GO is enabled.
+const askedByTheBrowser = (urlPath) =>
+  urlPath === '/manifest.webmanifest' || /^\/icon-/.test(urlPath) || urlPath === '/sw.js';
 
 describe('a first visit', () => {
   let server;
@@ -24,8 +37,6 @@ describe('a first visit', () => {
 
   before(async () => {
     server = await startSiteServer(kSite);
-    // No service worker: its install would fetch every file again.
-    server.handle('/sw.js', { refuse: 404 });
     browser = await launchBrowser();
   });
 
@@ -34,73 +45,80 @@ describe('a first visit', () => {
     await server?.close();
   });
 
-  async function firstVisit() {
-    const page = await browser.newPage();
-    server.requested.length = 0;
-    await page.goto(server.url);
-    await page.waitForSelector('#go-button:not([disabled])', { timeout: 10000 });
-    const loaded = await page.evaluate(() => ({
-      entry: document.querySelector('script[type="module"]').src,
-      // Scripts the page names itself arrive with the page's first round.
-      named: [...document.scripts].map((script) => script.src),
-      modulePreloads: [...document.querySelectorAll('link[rel="modulepreload"]')].map((link) => link.href),
-      wasmPreloads: [...document.querySelectorAll('link[rel="preload"][as="fetch"]')].map((link) => link.href),
-      resources: performance.getEntriesByType('resource').map((entry) => ({
-        url: entry.name,
-        start: entry.startTime,
-        end: entry.responseEnd,
-      })),
-    }));
-    await page.close();
-    return { ...loaded, requested: [...server.requested] };
-  }
-
-  test('preloads every module the page loads, and the .wasm, which is fetched once', async () => {
-    const { named, modulePreloads, wasmPreloads, resources, requested } = await firstVisit();
-    // WebKit lists the service worker's script among the page's resources.
-    const modules = resources
-      .map((resource) => resource.url)
-      .filter((url) => url.endsWith('.js') && !named.includes(url) && !url.endsWith('/sw.js'));
-    assert.ok(modules.some((url) => url.endsWith('/tavrix-core.js')), 'the loader was loaded');
-    assert.deepEqual(modules.filter((url) => !modulePreloads.includes(url)), []);
-    assert.deepEqual(wasmPreloads, [new URL('tavrix-core.wasm', server.url).href]);
-    // A preload that the loader's own request does not match is fetched
-    // twice. WebKit's fetch() does not take the preloaded response, whatever
-    // the caching headers: there the .wasm comes twice.
-    const wasmFetches = kEngine === 'webkit' ? 2 : 1;
-    assert.deepEqual(
-      requested.filter((request) => request.endsWith('.wasm')),
-      Array(wasmFetches).fill('/tavrix-core.wasm'),
-    );
-  });
-
-  test('the .wasm is on its way before the first script has arrived', async () => {
-    server.handle('/app.js', { delayMs: kSlowAppMs });
+  // A visit in a browser context of its own, nothing cached and no worker;
+  // with the worker refused, what the page alone asks for.
+  async function firstVisit({ worker = false } = {}) {
+    const context = kEngine === 'webkit' ? await launchBrowser() : await browser.createBrowserContext();
+    if (!worker) server.handle('/sw.js', { refuse: 404 });
     try {
-      const { entry, resources } = await firstVisit();
-      const app = resources.find((resource) => resource.url === entry);
-      const wasm = resources.find((resource) => resource.url.endsWith('/tavrix-core.wasm'));
-      assert.ok(wasm.start < app.end, `the .wasm started at ${wasm.start} ms, app.js ended at ${app.end} ms`);
+      const page = await context.newPage();
+      server.requested.length = 0;
+      server.responses.length = 0;
+      await page.goto(server.url);
+      await page.waitForSelector('#go-button:not([disabled])', { timeout: 10000 });
+      const beforeGo = server.requested.filter((urlPath) => !askedByTheBrowser(urlPath));
+      if (worker) {
+        await page.waitForFunction(
+          async () => (await navigator.serviceWorker.ready).active.state === 'activated',
+          { timeout: 30000 },
+        );
+      }
+      const resources = await page.evaluate(() =>
+        performance.getEntriesByType('resource').map((entry) => ({
+          url: new URL(entry.name).pathname,
+          start: entry.startTime,
+          end: entry.responseEnd,
+        })),
+      );
+      const sent = server.responses.reduce((sum, response) => sum + response.bytes, 0);
+      return { beforeGo, resources, sent };
     } finally {
       server.clearRules();
-      server.handle('/sw.js', { refuse: 404 });
+      await context.close();
     }
+  }
+
+  test('asks for the page, then at once for the four files GO waits for', async () => {
+    const { beforeGo } = await firstVisit();
+    const served = (name) => servedPath(kSite, name);
+    const expected = ['/', served('style.css'), served('start_check.js'), served('app.js'), served('tavrix-core.wasm')];
+    // WebKit's fetch() does not take the .wasm's preload: there the loader
+    // asks for it again.
+    if (kEngine === 'webkit') expected.push(served('tavrix-core.wasm'));
+    console.log(`requests before GO in ${kEngine}: ${beforeGo.length} (${beforeGo.join(' ')})`);
+    assert.deepEqual([...beforeGo].sort(), expected.sort());
+  });
+
+  test('the .wasm is on its way before the module has arrived', async () => {
+    server.handle(servedPath(kSite, 'app.js'), { delayMs: kSlowBundleMs });
+    const { resources } = await firstVisit();
+    const bundle = resources.find((resource) => resource.url === servedPath(kSite, 'app.js'));
+    const wasm = resources.find((resource) => resource.url === servedPath(kSite, 'tavrix-core.wasm'));
+    assert.ok(wasm.start < bundle.end, `the .wasm started at ${wasm.start} ms, the module ended at ${bundle.end} ms`);
+  });
+
+  test("sends the site about once, the worker's install included", async () => {
+    const { sent } = await firstVisit({ worker: true });
+    const size = siteBytes(kSite);
+    console.log(`a first visit in ${kEngine} sent ${sent} bytes for a site of ${size} (${(sent / size).toFixed(2)} times)`);
+    assert.ok(sent <= kFirstVisitBytesAtMost * size, `${sent} bytes sent for a site of ${size}`);
   });
 });
 
-describe('the compressed copies', () => {
+describe("the site's files", () => {
   let scratch;
   before(() => {
-    scratch = mkdtempSync(path.join(os.tmpdir(), 'tavrix-copies-'));
+    scratch = mkdtempSync(path.join(os.tmpdir(), 'tavrix-files-'));
   });
   after(() => rmSync(scratch, { recursive: true, force: true }));
 
-  // Each copy holds its file as the folder has it now; the worker lists no copy.
+  // Each copy holds its file as the folder has it; the worker lists no copy.
   function assertCopiesMatch(site) {
     const names = readdirSync(site);
     const copies = names.filter((name) => /\.(gz|br)$/.test(name));
-    for (const required of ['index.html', 'tavrix-core.wasm', 'tavrix-core.js', 'sw.js'])
-      for (const suffix of ['.gz', '.br']) assert.ok(copies.includes(required + suffix), `${required}${suffix}`);
+    const required = ['index.html', 'tavrix-core.wasm', 'app.js', 'sw.js'].map((name) => servedPath(site, name).slice(1));
+    for (const name of required)
+      for (const suffix of ['.gz', '.br']) assert.ok(copies.includes(name + suffix), `${name}${suffix}`);
     for (const copy of copies) {
       const unpack = copy.endsWith('.gz') ? gunzipSync : brotliDecompressSync;
       const original = readFileSync(path.join(site, copy.slice(0, -3)));
@@ -109,13 +127,29 @@ describe('the compressed copies', () => {
     assert.doesNotMatch(readFileSync(path.join(site, 'sw.js'), 'utf8'), /\.(gz|br)"/);
   }
 
-  test('match the files of the built site', () => assertCopiesMatch(kSite));
-
-  test('are made again when the site is stamped again', () => {
-    const site = path.join(scratch, 'changed');
-    cpSync(kSite, site, { recursive: true });
-    appendFileSync(path.join(site, 'core.js'), '\n// changed\n');
-    execFileSync('python3', [kMakeSite, '--stamp', site]);
-    assertCopiesMatch(site);
+  test('every file but the page, its manifest and its worker is named by a digest of its bytes', () => {
+    const kept = ['index.html', 'manifest.webmanifest', 'sw.js'];
+    for (const name of siteFiles(kSite)) {
+      if (kept.includes(name)) continue;
+      assert.match(name, kHashedName);
+      const digest = createHash('sha256').update(readFileSync(path.join(kSite, name))).digest('hex');
+      assert.equal(name.split('.').at(-2), digest.slice(0, 12), name);
+    }
   });
+
+  test('a change of one file renames it, and changes only what names it', () => {
+    const changed = makeSite(kSite, path.join(scratch, 'restyled'), ({ webDir }) => {
+      appendFileSync(path.join(webDir, 'style.css'), '\n.tavrix-restyled { color: inherit; }\n');
+    });
+    const before = siteRecord(kSite).names;
+    const after = siteRecord(changed.site).names;
+    const renamed = Object.keys(before).filter((name) => before[name] !== after[name]);
+    assert.deepEqual(renamed.sort(), ['form_description.css', 'style.css']);
+    const differ = (name) => !readFileSync(path.join(kSite, name)).equals(readFileSync(path.join(changed.site, name)));
+    const unchanged = siteFiles(kSite).filter((name) => siteFiles(changed.site).includes(name));
+    assert.deepEqual(unchanged.filter(differ).sort(), ['index.html', 'sw.js']);
+    assertCopiesMatch(changed.site);
+  });
+
+  test('the compressed copies match the files of the built site', () => assertCopiesMatch(kSite));
 });

@@ -1,19 +1,18 @@
 // The service worker's rules for the files it keeps: each copy of the site
 // on an origin keeps its own caches, a new build installs only when the
-// server holds all of its files, a new build does not take over pages of the
-// old build besides the one that asks, and a deep link inside the site opens
-// the page.
+// server holds all of its files and fetches only the files it does not have
+// yet, a new build does not take over pages of the old build besides the one
+// that asks, and the worker answers nothing but the site's own files.
 import assert from 'node:assert/strict';
-import { appendFileSync, copyFileSync, cpSync, rmSync } from 'node:fs';
+import { copyFileSync, cpSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { kEngine, launchBrowser, openPage } from './browser.mjs';
+import { launchBrowser, openPage } from './browser.mjs';
 import { startSiteServer } from './site_server.mjs';
-import {
-  cacheName, kNewBuildInSameTab, markedBuild, nextVisit, onlyCacheLeft, partsOf, scratchPath, workerActivated,
-} from './site_builds.mjs';
-import { batchRun, kSite, logText, typeRun } from './support.mjs';
+import { cacheName, markedBuild, nextVisit, partsOf, scratchPath, wholly, workerActivated } from './site_builds.mjs';
+import { servedPath } from './site_maker.mjs';
+import { batchRun, kSite, logText, typeRun, waitFor } from './support.mjs';
 
 const workerReady = (page) => page.evaluate(async () => void (await navigator.serviceWorker.ready));
 const cacheNames = (page) => page.evaluate(() => caches.keys()).then((names) => names.sort());
@@ -74,7 +73,7 @@ async function withServerAndBrowser(site, body) {
   }
 }
 
-test('two copies of the site on one origin keep their own caches', kNewBuildInSameTab, async () => {
+test('two copies of the site on one origin keep their own caches', async () => {
   // The origin as deployed twice: a new build of /a/ beside the same /b/.
   const a1 = markedBuild('a1', 'origin1/a');
   const b = markedBuild('b', 'origin1/b');
@@ -98,7 +97,7 @@ test('two copies of the site on one origin keep their own caches', kNewBuildInSa
     ]) {
       await page.goto(url);
       await loaded(page);
-      assert.deepEqual(await partsOf(page), [name, name, name]);
+      assert.deepEqual(await partsOf(page), wholly(name));
     }
 
     // /a/'s new build replaces /a/'s cache only, and a cache that a build
@@ -121,20 +120,20 @@ test('two copies of the site on one origin keep their own caches', kNewBuildInSa
     server.setOffline(true);
     await page.goto(urlB);
     await loaded(page);
-    assert.deepEqual(await partsOf(page), ['b', 'b', 'b']);
+    assert.deepEqual(await partsOf(page), wholly('b'));
     await assertRunWorks(page);
   });
 });
 
 // A deploy under way: the new sw.js is on the server, but not all of the
-// files it lists. Each case makes the folder served from the first build and
-// a folder to put it in.
+// files it lists are, or not yet as they are to be. Each case makes the
+// folder served from the first build and a folder to put it in.
 const kHalfDeploys = [
   [
-    'a file still of the old build',
+    'the page still of the old build',
     (first, folder) => {
       const { site } = markedBuild('second', folder);
-      copyFileSync(path.join(first.site, 'core.js'), path.join(site, 'core.js'));
+      copyFileSync(path.join(first.site, 'index.html'), path.join(site, 'index.html'));
       return site;
     },
   ],
@@ -142,19 +141,20 @@ const kHalfDeploys = [
     'a file missing',
     (first, folder) => {
       const { site } = markedBuild('second', folder);
-      rmSync(path.join(site, 'tavrix-core.wasm'));
+      rmSync(path.join(site, servedPath(site, 'tavrix-core.wasm')));
       return site;
     },
   ],
   [
     // The worker changed, the files did not: the new worker's cache is the
-    // one in use.
+    // one in use, which holds every file whose name has a digest; the
+    // manifest is asked of the server.
     'a new sw.js only, and a file that does not come',
     (first, folder, server) => {
-      const site = scratchPath(folder);
-      cpSync(first.site, site, { recursive: true });
-      appendFileSync(path.join(site, 'sw.js'), '\n// changed\n');
-      server.handle('/tavrix-core.wasm', { refuse: 503 });
+      const { site } = markedBuild('first', folder, ({ webDir }) => {
+        writeFileSync(path.join(webDir, 'sw.js'), '\n// changed\n', { flag: 'a' });
+      });
+      server.handle('/manifest.webmanifest', { refuse: 503 });
       return site;
     },
   ],
@@ -170,12 +170,12 @@ for (const [index, [name, halfDeploy]] of kHalfDeploys.entries()) {
       assert.deepEqual(await cacheNames(page), [cacheName(server.url, first.build)]);
       await page.reload();
       await loaded(page);
-      assert.deepEqual(await partsOf(page), ['first', 'first', 'first']);
+      assert.deepEqual(await partsOf(page), wholly('first'));
 
       server.setOffline(true);
       await page.reload();
       await loaded(page);
-      assert.deepEqual(await partsOf(page), ['first', 'first', 'first']);
+      assert.deepEqual(await partsOf(page), wholly('first'));
       await assertRunWorks(page);
     });
   });
@@ -195,12 +195,12 @@ test('a new build waits while another page of the old build is open', async () =
     assert.equal(await waiting(), true);
     const both = [first, second].map(({ build }) => cacheName(server.url, build)).sort();
     assert.deepEqual(await cacheNames(page), both);
-    for (const each of [page, other]) assert.deepEqual(await partsOf(each), ['first', 'first', 'first']);
+    for (const each of [page, other]) assert.deepEqual(await partsOf(each), wholly('first'));
 
     // A page loading now still gets the old build whole.
     await other.reload();
     await loaded(other);
-    assert.deepEqual(await partsOf(other), ['first', 'first', 'first']);
+    assert.deepEqual(await partsOf(other), wholly('first'));
 
     // Alone, the page hands over to the new build. The browser may still
     // count the closed page for a moment, and the page asks on each load:
@@ -212,65 +212,103 @@ test('a new build waits while another page of the old build is open', async () =
     for (let attempt = 1; ; ++attempt) {
       try {
         await page.reload({ timeout: 10000 });
-        // WebKit's reload keeps the old build's scripts: there the new
-        // build's cache alone tells that it has taken over.
-        if (kEngine === 'webkit') {
-          await onlyCacheLeft(page, newBuildCache, { timeout: 15000 });
-        } else {
-          await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 15000 });
-        }
+        await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 15000 });
         break;
       } catch (error) {
         if (attempt === 3) throw error;
       }
     }
-    page = await nextVisit(browser, page, server.url);
-    assert.deepEqual(await partsOf(page), ['second', 'second', 'second']);
+    page = await nextVisit(page);
+    assert.deepEqual(await partsOf(page), wholly('second'));
     await workerActivated(page);
-    assert.deepEqual(await cacheNames(page), [cacheName(server.url, second.build)]);
+    assert.deepEqual(await cacheNames(page), [newBuildCache]);
   });
 });
 
-test('a page still loading from the network is not taken over by a worker that starts meanwhile', async () => {
+test('a page still loading from the network is not taken over by a worker that activates meanwhile', async () => {
+  const first = markedBuild('first');
+  await withServerAndBrowser(first.site, async (server, browser) => {
+    // The first visit's worker takes a while to install: the manifest, which
+    // it asks of the server, comes late.
+    server.handle('/manifest.webmanifest', { delayMs: 4000 });
+    const page = await openPage(browser, server.url);
+    const pageRequests = () => server.requested.filter((each) => each === '/').length;
+    // The worker has asked for the page too: its install is under way.
+    await waitFor(() => pageRequests() >= 2, "the installing worker's request for the page");
+    // Another page starts loading from the network meanwhile, slowly: its
+    // own request for the page comes late, after the worker has activated.
+    server.handle('/', { delayMs: 6000 });
+    const other = openPage(browser, server.url);
+    await waitFor(() => pageRequests() >= 3, "the other page's request for the page");
+    const active = () => page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).active !== null);
+    await waitFor(active, 'the worker to activate');
+    const otherPage = await other;
+    assert.equal(await otherPage.evaluate(() => navigator.serviceWorker.controller), null);
+    assert.deepEqual(await partsOf(otherPage), wholly('first'));
+  });
+});
+
+test('a new build fetches only the files it does not have yet', async () => {
+  const first = markedBuild('first');
+  // The same build but for one rule of its style sheet.
+  const restyled = markedBuild('first', 'first-restyled', ({ webDir }) => {
+    writeFileSync(path.join(webDir, 'style.css'), '\n.tavrix-restyled { color: inherit; }\n', { flag: 'a' });
+  });
+  await withServerAndBrowser(first.site, async (server, browser) => {
+    const page = await openControlled(browser, server.url);
+    server.serve(restyled.site);
+    server.responses.length = 0;
+    assert.equal(await checkForUpdate(page), 'installed');
+    // The page asks the new build to take over and reloads into it, which
+    // may ask for sw.js again: each file counts once.
+    const sent = new Set(server.responses.filter((response) => response.bytes > 0).map((response) => response.path));
+    assert.deepEqual([...sent].sort(), ['/', servedPath(restyled.site, 'style.css'), '/sw.js'].sort());
+  });
+});
+
+test('a new build still installing when the page has its core takes over once installed', async () => {
   const first = markedBuild('first');
   const second = markedBuild('second');
   await withServerAndBrowser(first.site, async (server, browser) => {
-    // The first visit's worker takes a while to install.
-    server.handle('/icon-512.png', { delayMs: 4000 });
-    const page = await openPage(browser, server.url);
-    // Its files are on their way now: the core's parts asked for twice, by
-    // the page and by the worker.
-    const coreParts = ['/core.js', '/tavrix-core.js', '/tavrix-core.wasm'];
-    const asked = () => coreParts.map((name) => server.requested.filter((each) => each === name).length);
-    while (!server.requested.includes('/icon-512.png') || asked().some((count) => count < 2)) await pause(50);
-    // Another page starts loading meanwhile, slowly, while a new build is
-    // deployed; the worker becomes active before that page has its core,
-    // loader and module, which it asked for before the deploy (its head
-    // preloads them) and receives after it.
-    server.handle((name) => coreParts.includes(name), { delayMs: 6000 });
-    const before = asked();
-    const other = openPage(browser, server.url);
-    while (asked().some((count, i) => count === before[i])) await pause(50);
+    const page = await openControlled(browser, server.url);
+    // The new build's worker is found, and held installing by its .wasm.
     server.serve(second.site);
-    const otherPage = await other;
-    assert.deepEqual(await partsOf(otherPage), ['second', 'second', 'second']);
-    assert.equal(await otherPage.evaluate(() => navigator.serviceWorker.controller), null);
-    const active = () => page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).active !== null);
-    assert.equal(await active(), true);
+    server.handle(servedPath(second.site, 'tavrix-core.wasm'), { delayMs: 5000 });
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      if (!registration.installing) throw new Error('no new worker installing');
+    });
+    // The page loaded again meanwhile runs the old build, and asks the new
+    // one to take over once it is installed: the page then runs it.
+    await page.reload();
+    await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 30000 });
+    await loaded(page);
+    assert.deepEqual(await partsOf(page), wholly('second'));
   });
 });
 
-test('a deep link inside the site opens the page, online and offline', async () => {
-  await withServerAndBrowser(kSite, async (server, browser) => {
-    const page = await openPage(browser, server.url);
-    await workerReady(page);
-    for (const offline of [false, true]) {
-      server.setOffline(offline);
-      await page.goto(`${server.url}some/deep/path?x=1`);
-      await loaded(page);
-      assert.equal(await page.evaluate(() => location.href), server.url);
-      assert.equal(await page.evaluate(() => document.getElementById('message-box').open), false);
-      await assertRunWorks(page);
-    }
+test("the worker answers only the site's files: another program's page on the origin comes from the server", async () => {
+  // The site at the origin's root, with another program's page beside it.
+  const root = scratchPath('shared-origin');
+  cpSync(kSite, root, { recursive: true });
+  mkdirSync(path.join(root, 'other'));
+  writeFileSync(path.join(root, 'other', 'index.html'), '<!doctype html><title>Other</title><p id="other">other program\n');
+  await withServerAndBrowser(root, async (server, browser) => {
+    const page = await openControlled(browser, server.url);
+    const otherUrl = `${server.url}other/?from=tavrix`;
+    await page.goto(otherUrl);
+    assert.equal(await page.$eval('#other', (other) => other.textContent.trim()), 'other program');
+    assert.ok(server.requested.includes('/other/'), 'the other page was asked of the server');
+
+    // Offline, the other page is not there: nothing of the site stands in.
+    server.setOffline(true);
+    await page.goto(otherUrl).catch(() => null); // a browser may say so by failing
+    await page.waitForFunction(() => document.readyState === 'complete', { timeout: 10000 });
+    assert.equal(await page.evaluate(() => document.getElementById('memo1')), null);
+    // The site's own page, with a query, still comes from the worker.
+    await page.goto(`${server.url}index.html?from=elsewhere`);
+    await loaded(page);
+    await assertRunWorks(page);
   });
 });

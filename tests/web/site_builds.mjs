@@ -1,18 +1,16 @@
-// Copies of the built site for the service worker's tests, each marked with
-// a name and stamped anew as the build does, so a page can tell which build
-// each of its parts came from: core.js, the loader tavrix-core.js and the
-// module tavrix-core.wasm (a custom section of its own).
-import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+// Builds of the site for the service worker's tests, made by the build's own
+// tool from inputs marked with a name, so that a page can tell which build
+// each of its parts came from: the page itself (a meta element), its module
+// bundle (app.js), the core's loader bundled in it (tavrix-core.js) and the
+// core's module (tavrix-core.wasm, a custom section of its own).
+import { appendFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { after } from 'node:test';
 
-import { kEngine, onlyIn, openPage } from './browser.mjs';
+import { makeSite } from './site_maker.mjs';
 import { kSite } from './support.mjs';
 
-const kMakeSite = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../web/make_site.py');
 const kMarkSection = 'tavrix-test-build';
 
 const scratch = mkdtempSync(path.join(os.tmpdir(), 'tavrix-builds-'));
@@ -51,34 +49,43 @@ for (const kind of ['instantiate', 'instantiateStreaming']) {
 }
 `;
 
-export function stamp(site) {
-  execFileSync('python3', [kMakeSite, '--stamp', site]);
-  return readFileSync(path.join(site, 'sw.js'), 'utf8').match(/const kBuild = '([0-9a-f]+)'/)[1];
-}
-
-// A marked copy of the site in folder (under the scratch folder), stamped:
-// { site, build }. Made once for each folder.
+// A build of the site from inputs marked with name, in folder (under the
+// scratch folder): { site, build }. Made once for each folder. change, when
+// given, changes the marked inputs further ({ webDir, coreDir }).
 const made = new Map();
-export function markedBuild(name, folder = name) {
-  if (!made.has(folder)) made.set(folder, makeMarkedBuild(name, path.join(scratch, folder)));
+export function markedBuild(name, folder = name, change = () => {}) {
+  if (!made.has(folder)) made.set(folder, makeMarkedBuild(name, path.join(scratch, folder), change));
   return made.get(folder);
 }
 
-function makeMarkedBuild(name, site) {
-  cpSync(kSite, site, { recursive: true });
-  appendFileSync(path.join(site, 'core.js'), `\nglobalThis.tavrixTestBuild = ${JSON.stringify(name)};\n`);
-  const loader = path.join(site, 'tavrix-core.js');
-  writeFileSync(loader, loaderMark(name) + readFileSync(loader, 'utf8'));
-  appendFileSync(path.join(site, 'tavrix-core.wasm'), customSection(kMarkSection, name));
-  return { site, build: stamp(site) };
+function makeMarkedBuild(name, site, change) {
+  return makeSite(kSite, site, ({ webDir, coreDir }) => {
+    const page = path.join(webDir, 'index.html');
+    const mark = `<meta name="${kMarkSection}" content="${name}">`;
+    writeFileSync(page, readFileSync(page, 'utf8').replace('<head>', `<head>\n${mark}`));
+    appendFileSync(path.join(webDir, 'app.js'), `\nglobalThis.tavrixTestBuild = ${JSON.stringify(name)};\n`);
+    const loader = path.join(coreDir, 'tavrix-core.js');
+    writeFileSync(loader, loaderMark(name) + readFileSync(loader, 'utf8'));
+    appendFileSync(path.join(coreDir, 'tavrix-core.wasm'), customSection(kMarkSection, name));
+    change({ webDir, coreDir });
+  });
 }
 
 // A folder under the scratch folder to put several sites in.
 export const scratchPath = (...parts) => path.join(scratch, ...parts);
 
-// The builds of the page's three parts: core.js, loader, module.
+// The builds of the page's four parts: the page, its bundle, the loader and
+// the module.
 export const partsOf = (page) =>
-  page.evaluate(() => [globalThis.tavrixTestBuild, globalThis.tavrixTestLoader, globalThis.tavrixTestModule]);
+  page.evaluate((section) => [
+    document.querySelector(`meta[name="${section}"]`)?.content,
+    globalThis.tavrixTestBuild,
+    globalThis.tavrixTestLoader,
+    globalThis.tavrixTestModule,
+  ], kMarkSection);
+
+// What partsOf gives for a page wholly of one build.
+export const wholly = (name) => [name, name, name, name];
 
 // The name of a build's cache for the site at url.
 export const cacheName = (url, build) => `tavrix ${url} ${build}`;
@@ -89,24 +96,8 @@ export const cacheName = (url, build) => `tavrix ${url} ${build}`;
 export const workerActivated = (page) =>
   page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated');
 
-// Resolves once the only cache left is the one named, which tells that its
-// build has taken over in an engine whose reload keeps the old scripts.
-export const onlyCacheLeft = (page, name, { timeout }) =>
-  page.waitForFunction(async (only) => (await caches.keys()).join() === only, { timeout }, name);
-
-// A test that a page loaded again in its tab runs the new build: not in
-// WebKit, which takes the page's scripts from its memory cache then, without
-// asking the service worker, so the old build's scripts run until the page
-// is opened in a new tab.
-export const kNewBuildInSameTab = onlyIn(
-  ['chromium', 'firefox'],
-  "WebKit reloads a page's scripts from its memory cache, past the service worker",
-);
-
-// The page as the user's next visit finds it, once it can be loaded: loaded
-// again in its tab, or in WebKit (see above), opened in a new tab.
-export async function nextVisit(browser, page, url) {
-  if (kEngine === 'webkit') return openPage(browser, url);
+// The page as the user's next visit finds it: loaded again in its tab.
+export async function nextVisit(page) {
   await page.reload();
   await page.waitForSelector('#go-button:not([disabled])');
   return page;
