@@ -32,22 +32,28 @@ function siteFileOf(request) {
   return kFileUrls.has(url.href) ? url.href : null;
 }
 
-// The response to store for a file, checked against its digest. A hashed
-// file is taken from a cache of this scope's builds when one holds it (the
-// same name is the same bytes), else from the browser's HTTP cache if the page
-// has just fetched it, else from the server; the page and the manifest are
-// always asked of the server, which answers "not modified" when they are.
+// The response to store for a file, checked against its digest. A file that
+// a cache of this scope's builds holds already is taken from there: one
+// whose name holds a digest always (the same name is the same bytes), the
+// page and the manifest when their bytes are still the ones listed. Any
+// other file is fetched: a hashed one from the browser's HTTP cache if the
+// page has just fetched it, the page and the manifest always asked of the
+// server, which answers "not modified" when they are.
 async function fetchFile({ name, integrity, hashed }, keptCaches) {
   const url = new URL(name, kScope).href;
-  if (hashed) {
-    for (const cache of keptCaches) {
-      const kept = await cache.match(url, { ignoreVary: true });
-      if (kept) return kept;
-    }
+  for (const cache of keptCaches) {
+    const kept = await cache.match(url, { ignoreVary: true });
+    if (kept && (hashed || (await integrityOf(kept.clone())) === integrity)) return kept;
   }
   const response = await fetch(new Request(url, { cache: hashed ? 'force-cache' : 'no-cache', integrity }));
   if (!response.ok) throw new TypeError(`${name}: ${response.status} ${response.statusText}`);
   return response;
+}
+
+// A response's bytes in the form of the list's digests.
+async function integrityOf(response) {
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-384', await response.arrayBuffer()));
+  return `sha384-${btoa(String.fromCharCode(...digest))}`;
 }
 
 async function cachesOfThisScope() {

@@ -9,19 +9,10 @@ import { test } from 'node:test';
 
 import { launchBrowser, openPage } from './browser.mjs';
 import { startSiteServer } from './site_server.mjs';
-import { cacheName, markedBuild, nextVisit, partsOf, wholly, workerActivated } from './site_builds.mjs';
+import {
+  cacheName, markedBuild, nextVisit, partsOf, reloadControlled, wholly, workerActivated, workerReady,
+} from './site_builds.mjs';
 import { batchRun, kSite, logText, typeRun, waitForPrompt } from './support.mjs';
-
-// Once the worker is active, the page's next load goes through it.
-const workerReady = (page) => page.evaluate(async () => void (await navigator.serviceWorker.ready));
-
-// The page loaded again through the worker.
-async function controlledReload(page) {
-  await workerReady(page);
-  await page.reload();
-  await page.waitForSelector('#go-button:not([disabled])');
-  assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
-}
 
 async function assertRunWorks(page) {
   const answers = ['0', '1.5', '2.25', '-1'];
@@ -112,7 +103,7 @@ for (const [name, start] of kStarted) {
     const browser = await launchBrowser();
     try {
       let page = await openPage(browser, server.url);
-      await controlledReload(page);
+      await reloadControlled(page);
       await start(page);
       const log = await logText(page);
       const promptOpen = () => page.evaluate(() => document.getElementById('value-prompt').open);

@@ -20,8 +20,11 @@ import { kSite } from './support.mjs';
 // Longer than the whole page takes to load here without it.
 const kSlowBundleMs = 1500;
 // What a first visit may send, against the site's own files: the worker
-// takes what the page has fetched from the browser's cache.
-const kFirstVisitBytesAtMost = 1.25;
+// takes what the page has fetched from the browser's cache. In WebKit as
+// its driver runs it, the worker's requests do not find in the browser's
+// cache what the page fetched, and the page fetches the .wasm twice (see
+// below): there a first visit sends twice the site and a .wasm.
+const kFirstVisitBytesAtMost = kEngine === 'webkit' ? 2.75 : 1.25;
 
 // The site's own files, without the compressed copies beside them.
 const siteFiles = (site) => readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name));

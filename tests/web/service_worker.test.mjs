@@ -10,23 +10,16 @@ import { test } from 'node:test';
 
 import { launchBrowser, openPage } from './browser.mjs';
 import { startSiteServer } from './site_server.mjs';
-import { cacheName, markedBuild, nextVisit, partsOf, scratchPath, wholly, workerActivated } from './site_builds.mjs';
+import {
+  cacheName, markedBuild, nextVisit, partsOf, reloadControlled, scratchPath, wholly, workerActivated,
+} from './site_builds.mjs';
 import { servedPath } from './site_maker.mjs';
 import { batchRun, kSite, logText, typeRun, waitFor } from './support.mjs';
 
-const workerReady = (page) => page.evaluate(async () => void (await navigator.serviceWorker.ready));
 const cacheNames = (page) => page.evaluate(() => caches.keys()).then((names) => names.sort());
 
 async function loaded(page) {
   await page.waitForSelector('#go-button:not([disabled])', { timeout: 30000 });
-}
-
-// The page loaded again, through its worker.
-async function reloadControlled(page) {
-  await workerReady(page);
-  await page.reload();
-  await loaded(page);
-  assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
 }
 
 async function openControlled(browser, url) {
@@ -35,15 +28,22 @@ async function openControlled(browser, url) {
   return page;
 }
 
-// The browser's check for a new build, from the page; resolves to what
-// became of the new worker: 'installed', 'redundant' (its install failed),
-// or 'none' when the server has no new build.
+// The browser's check for a new build, from the page, when the server has
+// one; resolves to what became of the new worker: 'installed', or
+// 'redundant' when its install failed. The new worker is the one the check
+// finds (updatefound): some engines settle update() only once its install
+// has ended, and may tell the page of it before the worker is found.
 const checkForUpdate = (page) =>
   page.evaluate(async () => {
     const registration = await navigator.serviceWorker.getRegistration();
-    await registration.update();
-    const worker = registration.installing ?? registration.waiting;
-    if (!worker) return 'none';
+    const found = new Promise((resolve, reject) => {
+      registration.addEventListener('updatefound', () => resolve(registration.installing), { once: true });
+      setTimeout(() => reject(new Error('no new build found within 30 s')), 30000);
+    });
+    registration.update().catch(() => {});
+    const worker = await found;
+    // Its install ended before the page heard of it: installed, it waits.
+    if (!worker) return registration.waiting ? 'installed' : 'redundant';
     return new Promise((resolve) => {
       const settled = () => {
         if (worker.state !== 'installing') resolve(worker.state === 'redundant' ? 'redundant' : 'installed');
@@ -114,9 +114,15 @@ test('two copies of the site on one origin keep their own caches', async () => {
     await page.goto(urlA);
     await page.waitForFunction(() => globalThis.tavrixTestBuild === 'a2', { timeout: 30000 });
     await loaded(page);
-    const kept = [cacheName(urlA, a2.build), cacheName(urlB, b.build), earlierCaches[urlB]];
-    await workerActivated(page);
-    assert.deepEqual(await cacheNames(page), kept);
+    // The new worker's activation deletes the caches it replaces. (WebKit
+    // may leave a second scope's worker 'activating' in the page's eyes
+    // once its activation is done: the caches tell.)
+    const kept = [cacheName(urlA, a2.build), cacheName(urlB, b.build), earlierCaches[urlB]].sort();
+    await page.waitForFunction(
+      async (expected) => JSON.stringify((await caches.keys()).sort()) === expected,
+      { timeout: 30000 },
+      JSON.stringify(kept),
+    );
     server.setOffline(true);
     await page.goto(urlB);
     await loaded(page);
@@ -147,13 +153,21 @@ const kHalfDeploys = [
   ],
   [
     // The worker changed, the files did not: the new worker's cache is the
-    // one in use, which holds every file whose name has a digest; the
-    // manifest is asked of the server.
+    // one in use, and the files come from it, but for one the cache has
+    // lost, which the server does not give.
     'a new sw.js only, and a file that does not come',
-    (first, folder, server) => {
+    async (first, folder, server, page) => {
       const { site } = markedBuild('first', folder, ({ webDir }) => {
         writeFileSync(path.join(webDir, 'sw.js'), '\n// changed\n', { flag: 'a' });
       });
+      const lost = new URL('manifest.webmanifest', server.url).href;
+      await page.evaluate(
+        async (name, url) => {
+          if (!(await (await caches.open(name)).delete(url))) throw new Error(`${url} was not cached`);
+        },
+        cacheName(server.url, first.build),
+        lost,
+      );
       server.handle('/manifest.webmanifest', { refuse: 503 });
       return site;
     },
@@ -165,7 +179,7 @@ for (const [index, [name, halfDeploy]] of kHalfDeploys.entries()) {
     const first = markedBuild('first');
     await withServerAndBrowser(first.site, async (server, browser) => {
       const page = await openControlled(browser, server.url);
-      server.serve(halfDeploy(first, `half-deploy-${index}`, server));
+      server.serve(await halfDeploy(first, `half-deploy-${index}`, server, page));
       assert.equal(await checkForUpdate(page), 'redundant');
       assert.deepEqual(await cacheNames(page), [cacheName(server.url, first.build)]);
       await page.reload();
@@ -256,13 +270,21 @@ test('a new build fetches only the files it does not have yet', async () => {
   });
   await withServerAndBrowser(first.site, async (server, browser) => {
     const page = await openControlled(browser, server.url);
+    // Something typed: the page does not reload itself into the new build,
+    // and asks for nothing more.
+    await page.focus('#memo1');
+    await page.keyboard.type('1');
     server.serve(restyled.site);
     server.responses.length = 0;
-    assert.equal(await checkForUpdate(page), 'installed');
-    // The page asks the new build to take over and reloads into it, which
-    // may ask for sw.js again: each file counts once.
-    const sent = new Set(server.responses.filter((response) => response.bytes > 0).map((response) => response.path));
-    assert.deepEqual([...sent].sort(), ['/', servedPath(restyled.site, 'style.css'), '/sw.js'].sort());
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    // The new build's cache is made once every file is there.
+    await page.waitForFunction(
+      async (name) => (await caches.keys()).includes(name),
+      { timeout: 30000 },
+      cacheName(server.url, restyled.build),
+    );
+    const sent = server.responses.filter((response) => response.bytes > 0).map((response) => response.path);
+    assert.deepEqual(sent.sort(), ['/', servedPath(restyled.site, 'style.css'), '/sw.js'].sort());
   });
 });
 
@@ -276,8 +298,10 @@ test('a new build still installing when the page has its core takes over once in
     server.handle(servedPath(second.site, 'tavrix-core.wasm'), { delayMs: 5000 });
     await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.getRegistration();
-      await registration.update();
-      if (!registration.installing) throw new Error('no new worker installing');
+      const found = new Promise((resolve) => registration.addEventListener('updatefound', resolve, { once: true }));
+      // Some engines settle update() only once the install has ended.
+      registration.update().catch(() => {});
+      await found;
     });
     // The page loaded again meanwhile runs the old build, and asks the new
     // one to take over once it is installed: the page then runs it.
@@ -301,11 +325,15 @@ test("the worker answers only the site's files: another program's page on the or
     assert.equal(await page.$eval('#other', (other) => other.textContent.trim()), 'other program');
     assert.ok(server.requested.includes('/other/'), 'the other page was asked of the server');
 
-    // Offline, the other page is not there: nothing of the site stands in.
+    // Offline, the other page is not there, and nothing of the site stands
+    // in: the navigation fails, or where a browser shows its error page as
+    // a page, that page shows neither.
     server.setOffline(true);
-    await page.goto(otherUrl).catch(() => null); // a browser may say so by failing
-    await page.waitForFunction(() => document.readyState === 'complete', { timeout: 10000 });
-    assert.equal(await page.evaluate(() => document.getElementById('memo1')), null);
+    const failed = await page.goto(otherUrl).then(() => false, () => true);
+    if (!failed) {
+      await page.waitForFunction(() => document.readyState === 'complete', { timeout: 10000 });
+      assert.equal(await page.evaluate(() => document.querySelector('#memo1, #other')), null);
+    }
     // The site's own page, with a query, still comes from the worker.
     await page.goto(`${server.url}index.html?from=elsewhere`);
     await loaded(page);

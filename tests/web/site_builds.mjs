@@ -3,6 +3,7 @@
 // each of its parts came from: the page itself (a meta element), its module
 // bundle (app.js), the core's loader bundled in it (tavrix-core.js) and the
 // core's module (tavrix-core.wasm, a custom section of its own).
+import assert from 'node:assert/strict';
 import { appendFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -95,6 +96,22 @@ export const cacheName = (url, build) => `tavrix ${url} ${build}`;
 // may already run under it while it is still activating.
 export const workerActivated = (page) =>
   page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated');
+
+// Resolves once the site's worker is active: the page's next load goes
+// through it.
+export const workerReady = (page) => page.evaluate(async () => void (await navigator.serviceWorker.ready));
+
+// The page loaded again, through its worker. A load starts the browser's own
+// check for a new build; it has ended too when this resolves (a check asked
+// for while it runs joins it), so that a build deployed afterwards is found
+// by the next check.
+export async function reloadControlled(page) {
+  await workerReady(page);
+  await page.reload();
+  await page.waitForSelector('#go-button:not([disabled])');
+  assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+}
 
 // The page as the user's next visit finds it: loaded again in its tab.
 export async function nextVisit(page) {
