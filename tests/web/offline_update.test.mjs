@@ -10,7 +10,7 @@ import { test } from 'node:test';
 import { launchBrowser, openPage } from './browser.mjs';
 import { startSiteServer } from './site_server.mjs';
 import {
-  cacheName, markedBuild, nextVisit, partsOf, reloadControlled, wholly, workerActivated, workerReady,
+  cacheName, cachesBecome, markedBuild, nextVisit, partsOf, reloadControlled, wholly, workerReady,
 } from './site_builds.mjs';
 import { batchRun, kSite, logText, typeRun, waitForPrompt } from './support.mjs';
 
@@ -66,8 +66,7 @@ test('a reload after a new build runs the new build only', async () => {
     await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 30000 });
     await page.waitForSelector('#go-button:not([disabled])');
     assert.deepEqual(await partsOf(page), wholly('second'));
-    await workerActivated(page);
-    assert.deepEqual(await page.evaluate(() => caches.keys()), [cacheName(server.url, second.build)]);
+    await cachesBecome(page, [cacheName(server.url, second.build)]);
     await assertRunWorks(page);
 
     // Offline, the new build is what loads.

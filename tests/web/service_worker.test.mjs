@@ -11,7 +11,7 @@ import { test } from 'node:test';
 import { launchBrowser, openPage } from './browser.mjs';
 import { startSiteServer } from './site_server.mjs';
 import {
-  cacheName, markedBuild, nextVisit, partsOf, reloadControlled, scratchPath, wholly, workerActivated,
+  cacheName, cachesBecome, markedBuild, nextVisit, partsOf, reloadControlled, scratchPath, wholly,
 } from './site_builds.mjs';
 import { servedPath } from './site_maker.mjs';
 import { batchRun, kSite, logText, typeRun, waitFor } from './support.mjs';
@@ -114,15 +114,7 @@ test('two copies of the site on one origin keep their own caches', async () => {
     await page.goto(urlA);
     await page.waitForFunction(() => globalThis.tavrixTestBuild === 'a2', { timeout: 30000 });
     await loaded(page);
-    // The new worker's activation deletes the caches it replaces. (WebKit
-    // may leave a second scope's worker 'activating' in the page's eyes
-    // once its activation is done: the caches tell.)
-    const kept = [cacheName(urlA, a2.build), cacheName(urlB, b.build), earlierCaches[urlB]].sort();
-    await page.waitForFunction(
-      async (expected) => JSON.stringify((await caches.keys()).sort()) === expected,
-      { timeout: 30000 },
-      JSON.stringify(kept),
-    );
+    await cachesBecome(page, [cacheName(urlA, a2.build), cacheName(urlB, b.build), earlierCaches[urlB]]);
     server.setOffline(true);
     await page.goto(urlB);
     await loaded(page);
@@ -234,8 +226,7 @@ test('a new build waits while another page of the old build is open', async () =
     }
     page = await nextVisit(page);
     assert.deepEqual(await partsOf(page), wholly('second'));
-    await workerActivated(page);
-    assert.deepEqual(await cacheNames(page), [newBuildCache]);
+    await cachesBecome(page, [newBuildCache]);
   });
 });
 

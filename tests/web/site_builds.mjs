@@ -91,11 +91,24 @@ export const wholly = (name) => [name, name, name, name];
 // The name of a build's cache for the site at url.
 export const cacheName = (url, build) => `tavrix ${url} ${build}`;
 
-// Resolves once the worker that controls the page has finished its
-// activation, in which it deletes the caches of the builds before it: a page
-// may already run under it while it is still activating.
-export const workerActivated = (page) =>
-  page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated');
+// Resolves once the page's origin holds exactly the caches named: a new
+// build's worker deletes the caches it replaces as it activates, and a page
+// may already run under it meanwhile. (WebKit may keep telling a page that
+// it loaded during that activation that its worker is 'activating' after it
+// has ended: the caches tell in every engine.)
+export async function cachesBecome(page, names) {
+  const expected = JSON.stringify([...names].sort());
+  const now = () => page.evaluate(async () => JSON.stringify((await caches.keys()).sort()));
+  try {
+    await page.waitForFunction(
+      async (wanted) => JSON.stringify((await caches.keys()).sort()) === wanted,
+      { timeout: 30000 },
+      expected,
+    );
+  } catch (error) {
+    throw new Error(`the caches were not ${expected} within 30 s, but ${await now()}`, { cause: error });
+  }
+}
 
 // Resolves once the site's worker is active: the page's next load goes
 // through it.
