@@ -117,5 +117,7 @@ fi
 # The whole site (build-wasm/site: the page, its module, the core's .wasm, the
 # icons and the service worker), served on 127.0.0.1 and tested in Debian's
 # Chromium, Firefox ESR and WebKit (MiniBrowser), side by side.
-TAVRIX_BATCH="$reference" "$tavrix_root/tests/web/page_test.sh" "$build/site"
-stage_done "testing the page in Chromium, Firefox and WebKit"
+page_summary=$(mktemp)
+trap 'rm -f "$page_summary"' EXIT
+TAVRIX_BATCH="$reference" TAVRIX_PAGE_SUMMARY="$page_summary" "$tavrix_root/tests/web/page_test.sh" "$build/site"
+stage_done "testing the page in Chromium, Firefox and WebKit ($(cat "$page_summary"))"

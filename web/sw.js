@@ -61,9 +61,43 @@ async function cachesOfThisScope() {
   return Promise.all(names.map((name) => caches.open(name)));
 }
 
+// The files the browser asks for itself once a page has loaded: its icons
+// and its manifest.
+const kBrowserFiles = kFiles.filter(({ name }) => /\.(png|webmanifest)$/.test(name));
+
+// A pattern that matches the URL of one of the site's files, and nothing else.
+function filePattern(name) {
+  const url = new URL(name, kScope);
+  const literal = (text) => text.replace(/[\\:*?+(){}[\]]/g, '\\$&');
+  return new URLPattern({
+    protocol: url.protocol.slice(0, -1),
+    hostname: literal(url.hostname),
+    port: url.port,
+    pathname: literal(url.pathname),
+    search: '',
+  });
+}
+
 // Every file, or none: a file still of another build, or missing, fails the
 // install, and the build in use stays.
 self.addEventListener('install', (event) => {
+  // Where the browser can answer requests from a cache by rules given here
+  // (Chromium), its own requests for the icons and the manifest come from
+  // this build's cache without starting the worker. Chromium activates a new
+  // build that skips waiting once the worker in use is idle, and stops that
+  // worker at once to that end; the icon requests after a page's load would
+  // start it again, and the new build would then wait for its ordinary idle
+  // time, half a minute.
+  if (event.addRoutes && globalThis.URLPattern) {
+    event.waitUntil(
+      event.addRoutes(
+        kBrowserFiles.map(({ name }) => ({
+          condition: { urlPattern: filePattern(name) },
+          source: { cacheName: kCache },
+        })),
+      ),
+    );
+  }
   event.waitUntil(
     (async () => {
       // A cache of this build already there is the worker's in use, whose
@@ -92,12 +126,18 @@ async function otherPages(client) {
 // Taking over moves every page of the scope to this build's files, so it is
 // done only for a page that is alone: another page of the old build may
 // still be loading. With more pages open the new build waits until they are
-// all closed.
+// all closed. A request that brings a message port is answered on it with
+// what was decided: 'taking over' or 'waiting'.
 self.addEventListener('message', (event) => {
   if (event.data !== 'take-over' || !event.source) return;
+  const [reply] = event.ports;
   event.waitUntil(
-    otherPages(event.source).then((others) => {
-      if (others.length === 0) return self.skipWaiting();
+    otherPages(event.source).then(async (others) => {
+      const takingOver = others.length === 0;
+      // Some engines settle skipWaiting() only once the build has activated.
+      const skipped = takingOver ? self.skipWaiting() : null;
+      reply?.postMessage(takingOver ? 'taking over' : 'waiting');
+      await skipped;
     }),
   );
 });

@@ -28,7 +28,11 @@ export async function keepUpToDate(isUntouched) {
   const container = navigator.serviceWorker;
   const wasControlled = container.controller !== null;
   container.addEventListener('controllerchange', () => {
-    if (wasControlled && isUntouched()) location.reload();
+    if (!wasControlled) return;
+    if (isUntouched()) location.reload();
+    // Staying on this build is marked, for tests and measurements to see
+    // that the page has decided.
+    else performance.mark('new-build-on-next-visit');
   });
 
   let registration;

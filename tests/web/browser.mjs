@@ -21,8 +21,13 @@ export const kEngine = process.env.TAVRIX_BROWSER ?? 'chromium';
 if (!['chromium', 'firefox', 'webkit'].includes(kEngine)) throw new Error(`unknown engine ${kEngine}`);
 
 // A test's options when it can run only in some engines: elsewhere it is
-// skipped with the reason, which the test runner prints.
-export const onlyIn = (engines, reason) => ({ skip: engines.includes(kEngine) ? false : reason });
+// skipped with the reason, which the test runner prints after kEngineSkip.
+// page_test.sh counts these skips, and fails on any other under
+// TAVRIX_NO_SKIPS=1.
+export const kEngineSkip = "this engine's automation cannot:";
+export const onlyIn = (engines, reason) => ({
+  skip: engines.includes(kEngine) ? false : `${kEngineSkip} ${reason}`,
+});
 
 const chromiumOptions = ({ acceptLanguage, colorScheme, extraArgs }) => ({
   executablePath: kChromium,
@@ -122,10 +127,17 @@ export async function pageOpenedBy(browser, action) {
   return portableKeyboard(await opened);
 }
 
-// Resolves when the page's window has been closed, by the page itself.
-export function pageClosed(page) {
-  if (kEngine === 'webkit') return page.closed();
-  return new Promise((resolve) => page.once('close', resolve));
+// Resolves when the page's window has been closed, by the page itself;
+// fails after timeoutMs.
+export function pageClosed(page, timeoutMs = 10000) {
+  if (kEngine === 'webkit') return page.closed(timeoutMs);
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`the page's window was not closed within ${timeoutMs} ms`)), timeoutMs);
+    page.once('close', () => {
+      clearTimeout(timer);
+      resolve();
+    });
+  });
 }
 
 // After a failed test a dialog may still be open: the page is loaded again so

@@ -8,17 +8,14 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { kEngine, launchBrowser } from './browser.mjs';
+import { launchBrowser } from './browser.mjs';
 import { startSiteServer } from './site_server.mjs';
 import { dismissErrorBox, errorBox, kSite, typeRun } from './support.mjs';
-import { automationPolicy } from './webkit_site.mjs';
 
 const kPolicy =
   "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
   "object-src 'none'; base-uri 'none'; form-action 'none'; " +
   "require-trusted-types-for 'script'; trusted-types tavrix-worker";
-// WebKit's run tests a copy whose policy lets its driver's scripts in.
-const kServedPolicy = kEngine === 'webkit' ? automationPolicy(kPolicy) : kPolicy;
 
 // Keeps every violation of the policy in the page's tavrixViolations. It must
 // listen before the page's own content is parsed, or the violations of the
@@ -85,7 +82,7 @@ test('the page ships its policy, and a load, a run and an error box break none o
   const page = await openRecordedPage();
   assert.equal(
     await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content),
-    kServedPolicy,
+    kPolicy,
   );
   await typeRun(page, ['0', '1.5', '2.25', '-1']);
   await typeRun(page, ['0', 'x']);

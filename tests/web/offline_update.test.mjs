@@ -81,20 +81,22 @@ test('a reload after a new build runs the new build only', async () => {
 });
 
 // What the user has started before a new build arrives: the page keeps it
-// and stays on its build; the new build comes with the next visit.
+// and stays on its build; the new build comes with the next visit. Each case
+// then goes on with a run: a run under way is answered from its open prompt.
 const kStarted = [
-  ['typed into the log', (page) => page.focus('#memo1').then(() => page.keyboard.type('12'))],
-  ['computed a run', (page) => typeRun(page, ['0', '2', '-1'])],
+  ['typed into the log', (page) => page.focus('#memo1').then(() => page.keyboard.type('12')), {}],
+  ['computed a run', (page) => typeRun(page, ['0', '2', '-1']), {}],
   [
     'a run under way',
     async (page) => {
       await page.click('#go-button');
       await waitForPrompt(page, '');
     },
+    { from: 0 },
   ],
 ];
 
-for (const [name, start] of kStarted) {
+for (const [name, start, goOn] of kStarted) {
   test(`a new build does not reload the page when the user has ${name}`, async () => {
     const first = markedBuild('first');
     const second = markedBuild('second');
@@ -107,6 +109,11 @@ for (const [name, start] of kStarted) {
       const log = await logText(page);
       const promptOpen = () => page.evaluate(() => document.getElementById('value-prompt').open);
       const prompting = await promptOpen();
+      // A reload would replace this document, and this mark with it.
+      await page.evaluate(() => {
+        globalThis.tavrixSameDocument = true;
+      });
+      const sameDocument = () => page.evaluate(() => globalThis.tavrixSameDocument === true);
 
       // The browser's own check for a new build, as it makes it now and then.
       server.serve(second.site);
@@ -117,11 +124,23 @@ for (const [name, start] of kStarted) {
             navigator.serviceWorker.getRegistration().then((registration) => registration.update());
           }),
       );
-      // A reload would be under way by now.
-      await new Promise((resolve) => setTimeout(resolve, 500));
+      // The page's decision, marked as it is taken: it stays on its build.
+      await page.waitForFunction(() => performance.getEntriesByName('new-build-on-next-visit').length > 0, {
+        timeout: 10000,
+      });
+      assert.equal(await sameDocument(), true);
       assert.deepEqual(await partsOf(page), wholly('first'));
       assert.equal(await logText(page), log);
       assert.equal(await promptOpen(), prompting);
+
+      // The user goes on: a run typed now reaches the log of the same page,
+      // which a reload after the decision would have lost.
+      const answers = ['0', '2', '-1'];
+      await typeRun(page, answers, goOn);
+      const after = await logText(page);
+      assert.ok(after.startsWith(log) && after.endsWith(batchRun(answers).report), after);
+      assert.equal(await sameDocument(), true);
+      assert.deepEqual(await partsOf(page), wholly('first'));
 
       page = await nextVisit(page);
       assert.deepEqual(await partsOf(page), wholly('second'));

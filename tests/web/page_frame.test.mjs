@@ -44,8 +44,10 @@ const kAxe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 async function axeNodes() {
   const source = await readFile(kAxe, 'utf8');
-  return page.evaluate((axeSource) => {
-    if (!globalThis.axe) (0, eval)(axeSource);
+  // axe's source is run as a script of the automation's, not from a string
+  // inside the page, which the page's policy forbids.
+  if (!(await page.evaluate(() => typeof globalThis.axe === 'object'))) await page.evaluate(source);
+  return page.evaluate(() => {
     axe.setup(document);
     try {
       return [...document.querySelectorAll('*')]
@@ -54,7 +56,7 @@ async function axeNodes() {
     } finally {
       axe.teardown();
     }
-  }, source);
+  });
 }
 
 describe('the main page', () => {

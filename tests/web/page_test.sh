@@ -13,7 +13,11 @@
 # SITE (or TAVRIX_SITE) is the built site folder, build-wasm/site by default;
 # TAVRIX_BATCH names the batch driver, build/batch/tavrix-batch by default;
 # TAVRIX_BROWSERS the engines, "chromium firefox webkit" by default;
-# TAVRIX_SCREENSHOTS, when set, is a folder for screenshots of the page.
+# TAVRIX_SCREENSHOTS, when set, is a folder for screenshots of the page;
+# TAVRIX_NO_SKIPS=1 fails an engine whose run skipped a test for any reason
+# but the ones browser.mjs lists as what that engine's automation cannot do
+# (onlyIn), which are counted in the last line; TAVRIX_PAGE_SUMMARY, when
+# set, is a file that last line is also written to.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/setup.sh"
@@ -61,7 +65,8 @@ declare -A seeds=([chromium]=140014 [firefox]=140015 [webkit]=140016)
 
 run_engine() {
   local engine=$1
-  local command=(node --test ./*.test.mjs)
+  # A test that hangs fails after ten minutes, and the others go on.
+  local command=(node --test --test-timeout=600000 ./*.test.mjs)
   if [ "$engine" = webkit ]; then
     trap tavrix_xvfb_stop EXIT
     mkdir -p "$work/webkit"
@@ -71,9 +76,6 @@ run_engine() {
     # opens the site under test.
     [ "$(id -u)" -ne 0 ] || export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
     export WEBKIT_DISABLE_COMPOSITING_MODE=1
-    # Its driver's scripts need the policy opened for them (webkit_site.mjs).
-    node webkit_site.mjs "$TAVRIX_SITE" "$work/webkit-site"
-    export TAVRIX_SITE=$work/webkit-site
   fi
   TAVRIX_BROWSER=$engine TAVRIX_WEB_RUNS=${runs[$engine]} TAVRIX_WEB_SEED=${seeds[$engine]} \
     "${command[@]}"
@@ -89,12 +91,28 @@ for engine in "${engines[@]}"; do
   (run_engine "$engine") >"$work/$engine.log" 2>&1 &
   pids[$engine]=$!
 done
+# The runner reports a skipped test as "ok N - NAME # SKIP REASON" (TAP);
+# the skips for what an engine's automation cannot do give browser.mjs's
+# kEngineSkip before their reason.
+engine_skip="# SKIP this engine's automation cannot:"
 failed=()
+summary=()
 for engine in "${engines[@]}"; do
   status=0
   wait "${pids[$engine]}" || status=$?
   echo "page_test.sh: the page in $engine"
   cat "$work/$engine.log"
+  engine_skips=$(grep -cF -- "$engine_skip" "$work/$engine.log" || true)
+  other_skips=$(grep -E '^ *ok [0-9]+ .*# (SKIP|TODO)' "$work/$engine.log" | grep -vF -- "$engine_skip" || true)
+  summary+=("$engine $engine_skips")
+  if [ -n "$other_skips" ]; then
+    echo "page_test.sh: $engine skipped tests for other reasons:" >&2
+    echo "$other_skips" >&2
+    if [ "${TAVRIX_NO_SKIPS:-0}" = 1 ]; then
+      echo "page_test.sh: TAVRIX_NO_SKIPS=1 allows no such skip" >&2
+      status=1
+    fi
+  fi
   if [ "$status" -eq 0 ]; then
     echo "page_test.sh: $engine passed, $((SECONDS - start)) s after the start"
   else
@@ -102,7 +120,10 @@ for engine in "${engines[@]}"; do
     failed+=("$engine")
   fi
 done
+closing="tests skipped where the engine's automation cannot run them: $(IFS=,; echo "${summary[*]}" | sed 's/,/, /g')"
+[ -z "${TAVRIX_PAGE_SUMMARY:-}" ] || echo "$closing" >"$TAVRIX_PAGE_SUMMARY"
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "page_test.sh: failed in ${failed[*]}" >&2
+  echo "page_test.sh: failed in ${failed[*]}; $closing" >&2
   exit 1
 fi
+echo "page_test.sh: passed in ${engines[*]} in $((SECONDS - start)) s; $closing"

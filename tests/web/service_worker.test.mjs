@@ -60,7 +60,21 @@ async function assertRunWorks(page) {
   assert.equal(await logText(page), logBefore + batchRun(answers).report);
 }
 
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// The new build's answer to a request to take over, as the page makes it
+// (sw.js): 'taking over' or 'waiting'. The worker answers requests in turn,
+// so the page's own earlier request has been decided by then too.
+const askToTakeOver = (page) =>
+  page.evaluate(async () => {
+    const { waiting } = await navigator.serviceWorker.getRegistration();
+    if (!waiting) return 'no new build waiting';
+    const channel = new MessageChannel();
+    const answer = new Promise((resolve, reject) => {
+      channel.port1.onmessage = (event) => resolve(event.data);
+      setTimeout(() => reject(new Error('no answer to the take-over request within 10 s')), 10000);
+    });
+    waiting.postMessage('take-over', [channel.port2]);
+    return answer;
+  });
 
 async function withServerAndBrowser(site, body) {
   const server = await startSiteServer(site);
@@ -196,7 +210,7 @@ test('a new build waits while another page of the old build is open', async () =
     server.serve(second.site);
     // The page asks the new build to take over once it is installed.
     assert.equal(await checkForUpdate(page), 'installed');
-    await pause(500);
+    assert.equal(await askToTakeOver(page), 'waiting');
     const waiting = () => page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null);
     assert.equal(await waiting(), true);
     const both = [first, second].map(({ build }) => cacheName(server.url, build)).sort();
@@ -208,22 +222,12 @@ test('a new build waits while another page of the old build is open', async () =
     await loaded(other);
     assert.deepEqual(await partsOf(other), wholly('first'));
 
-    // Alone, the page hands over to the new build. The browser may still
-    // count the closed page for a moment, and the page asks on each load:
-    // it is loaded again until the new build is there, three times at most.
-    // A reload that meets the page's own reload when the new build takes
-    // over may never see its load end: it counts as one more attempt.
+    // Alone, the page hands over to the new build when it loads again: the
+    // new build takes over and the page reloads itself into it.
     await other.close();
     const newBuildCache = cacheName(server.url, second.build);
-    for (let attempt = 1; ; ++attempt) {
-      try {
-        await page.reload({ timeout: 10000 });
-        await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 15000 });
-        break;
-      } catch (error) {
-        if (attempt === 3) throw error;
-      }
-    }
+    await page.reload();
+    await page.waitForFunction(() => globalThis.tavrixTestBuild === 'second', { timeout: 15000 });
     page = await nextVisit(page);
     assert.deepEqual(await partsOf(page), wholly('second'));
     await cachesBecome(page, [newBuildCache]);

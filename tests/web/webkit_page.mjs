@@ -176,16 +176,8 @@ async function startSession({ language, colorScheme }, timeoutMs) {
 // 'light' or 'dark', the scheme it prefers.
 export async function launchWebKit({ language = 'ja-JP', colorScheme = 'light' } = {}) {
   const options = { language, colorScheme };
-  // A start that fails or hangs on a loaded machine is tried once more.
-  for (let attempt = 1; ; ++attempt) {
-    try {
-      const { driver, stop } = await startSession(options, 30000);
-      return new WebKitBrowser(driver, stop, options);
-    } catch (error) {
-      if (attempt === 2) throw error;
-      await sleep(1000);
-    }
-  }
+  const { driver, stop } = await startSession(options, 30000);
+  return new WebKitBrowser(driver, stop, options);
 }
 
 class WebKitBrowser {
@@ -285,10 +277,12 @@ class WebKitPage {
     return this.browser.closeWindow(this.handle);
   }
 
-  // Resolves once the window is gone (closed by the page itself).
-  async closed() {
-    for (;;) {
-      if (!(await this.driver.getAllWindowHandles()).includes(this.handle)) return;
+  // Resolves once the window is gone (closed by the page itself); fails
+  // after timeoutMs.
+  async closed(timeoutMs) {
+    const deadline = Date.now() + timeoutMs;
+    while ((await this.driver.getAllWindowHandles()).includes(this.handle)) {
+      if (Date.now() > deadline) throw new Error(`the page's window was not closed within ${timeoutMs} ms`);
       await sleep(50);
     }
   }
@@ -313,9 +307,9 @@ class WebKitPage {
     throw new Error(`the viewport cannot be made ${width} x ${height}: it stays ${inner.join(' x ')}`);
   }
 
-  // A function is called with args and its value returned; a text is run as
-  // a script of statements (a library's source, say), which gives nothing
-  // back: the page's policy forbids eval, which an expression's value needs.
+  // A function is called with args and its value returned; a text is the
+  // body of a script the driver runs with args as its arguments, which gives
+  // back what it returns (a library's source, say, gives nothing back).
   async evaluate(fn, ...args) {
     await this.use();
     return this.driver.executeScript(typeof fn === 'string' ? fn : callSource(fn), ...args);
@@ -362,20 +356,18 @@ class WebKitElement {
     this.selectors = selectors;
   }
 
+  // The element's lookup and the function go to the driver as one script's
+  // source: nothing is run from a string inside the page, which the page's
+  // policy forbids.
   evaluate(fn, ...args) {
-    return this.page.evaluate(
-      (selectors, source, rest) => {
-        let element = document;
-        for (const selector of selectors) {
-          element = element.querySelector(selector);
-          if (!element) throw new Error(`no element for ${selector}`);
-        }
-        return (0, eval)(`(${source})`)(element, ...rest);
-      },
-      this.selectors,
-      fn.toString(),
-      args,
-    );
+    const body = `const [selectors, rest] = arguments;
+let element = document;
+for (const selector of selectors) {
+  element = element.querySelector(selector);
+  if (!element) throw new Error('no element for ' + selector);
+}
+return (${fn.toString()})(element, ...rest);`;
+    return this.page.evaluate(body, this.selectors, args);
   }
 
   $eval(selector, fn, ...args) {
