@@ -134,11 +134,14 @@ for (const [name, start, goOn] of kStarted) {
       assert.equal(await promptOpen(), prompting);
 
       // The user goes on: a run typed now reaches the log of the same page,
-      // which a reload after the decision would have lost.
+      // which a reload after the decision would have lost; the update ends
+      // (the new build deletes the old build's cache once it has activated)
+      // and the page is still the same one, on its build.
       const answers = ['0', '2', '-1'];
       await typeRun(page, answers, goOn);
       const after = await logText(page);
       assert.ok(after.startsWith(log) && after.endsWith(batchRun(answers).report), after);
+      await cachesBecome(page, [cacheName(server.url, second.build)]);
       assert.equal(await sameDocument(), true);
       assert.deepEqual(await partsOf(page), wholly('first'));
 

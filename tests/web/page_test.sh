@@ -57,6 +57,10 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The service worker's tests make builds of the site: each once, for all
+# the engines (site_builds.mjs).
+export TAVRIX_SHARED_BUILDS=$work/builds
+mkdir -p "$TAVRIX_SHARED_BUILDS"
 
 # The generated runs through the page's core: the whole set in Chromium, a
 # part with a seed of its own in each other engine.

@@ -4,7 +4,9 @@
 // bundle (app.js), the core's loader bundled in it (tavrix-core.js) and the
 // core's module (tavrix-core.wasm, a custom section of its own).
 import assert from 'node:assert/strict';
-import { appendFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  appendFileSync, cpSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync,
+} from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after } from 'node:test';
@@ -50,12 +52,59 @@ for (const kind of ['instantiate', 'instantiateStreaming']) {
 }
 `;
 
+// The builds are the same in every engine: page_test.sh gives the engines'
+// test processes one folder (TAVRIX_SHARED_BUILDS) where each build is made
+// once, by the first process that needs it, and copied from by the others.
+const kSharedBuilds = process.env.TAVRIX_SHARED_BUILDS;
+const kSharedBuildTimeoutMs = 300000;
+
+// Sleeps without leaving the event loop: the builds are made synchronously.
+const sleepSync = (ms) => Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, ms);
+
+// The shared build for folder, made by make(shared) unless another process
+// has made it or is making it (then awaited until done): its { build }.
+function sharedBuild(folder, make) {
+  const shared = path.join(kSharedBuilds, folder);
+  const done = `${shared}.done`;
+  mkdirSync(path.dirname(shared), { recursive: true });
+  let ours = true;
+  try {
+    mkdirSync(`${shared}.lock`);
+  } catch (error) {
+    if (error.code !== 'EEXIST') throw error;
+    ours = false;
+  }
+  if (ours) {
+    const { build } = make(shared);
+    writeFileSync(done, JSON.stringify({ build }));
+  } else {
+    const deadline = Date.now() + kSharedBuildTimeoutMs;
+    while (!existsSync(done)) {
+      if (Date.now() > deadline) {
+        throw new Error(`waited ${kSharedBuildTimeoutMs} ms for another test process to make the build in ${shared}`);
+      }
+      sleepSync(50);
+    }
+  }
+  return { shared, build: JSON.parse(readFileSync(done, 'utf8')).build };
+}
+
 // A build of the site from inputs marked with name, in folder (under the
 // scratch folder): { site, build }. Made once for each folder. change, when
 // given, changes the marked inputs further ({ webDir, coreDir }).
 const made = new Map();
 export function markedBuild(name, folder = name, change = () => {}) {
-  if (!made.has(folder)) made.set(folder, makeMarkedBuild(name, path.join(scratch, folder), change));
+  if (!made.has(folder)) {
+    const site = path.join(scratch, folder);
+    if (kSharedBuilds) {
+      const { shared, build } = sharedBuild(folder, (out) => makeMarkedBuild(name, out, change));
+      cpSync(shared, site, { recursive: true });
+      copyFileSync(`${shared}.names.json`, `${site}.names.json`);
+      made.set(folder, { site, build });
+    } else {
+      made.set(folder, makeMarkedBuild(name, site, change));
+    }
+  }
   return made.get(folder);
 }
 
