@@ -189,9 +189,31 @@ class WebKitBrowser {
     // A window no page uses yet: the one the browser starts with, and the
     // one left when a page closes the last window.
     this.spareWindow = undefined;
+    this.queue = Promise.resolve();
   }
 
-  async newPage() {
+  // The driver's commands one at a time: the session has one current
+  // window, and some tests drive two pages at once, so a page's command must
+  // run in its own window, not in one that another page's command chose
+  // meanwhile.
+  serial(action) {
+    const run = this.queue.then(action);
+    this.queue = run.catch(() => {});
+    return run;
+  }
+
+  inWindow(handle, action) {
+    return this.serial(async () => {
+      await this.use(handle);
+      return action();
+    });
+  }
+
+  newPage() {
+    return this.serial(() => this.openWindow());
+  }
+
+  async openWindow() {
     let handle = this.spareWindow;
     if (handle === undefined) {
       handle = await this.driver.getWindowHandle();
@@ -206,7 +228,11 @@ class WebKitBrowser {
 
   // Closing the last window would end the session: a blank window is left
   // in its place for the next page.
-  async closeWindow(handle) {
+  closeWindow(handle) {
+    return this.serial(() => this.closeLastOrAny(handle));
+  }
+
+  async closeLastOrAny(handle) {
     await this.use(handle);
     const last = (await this.driver.getAllWindowHandles()).length === 1;
     if (last) {
@@ -221,10 +247,11 @@ class WebKitBrowser {
 
   // The page of a window the page opened itself (window.open), once there.
   async pageOpenedBy(action) {
-    const before = new Set(await this.driver.getAllWindowHandles());
+    const handles = () => this.serial(() => this.driver.getAllWindowHandles());
+    const before = new Set(await handles());
     await action();
     for (let i = 0; i < 100; ++i) {
-      const added = (await this.driver.getAllWindowHandles()).find((handle) => !before.has(handle));
+      const added = (await handles()).find((handle) => !before.has(handle));
       if (added) return new WebKitPage(this, added);
       await sleep(50);
     }
@@ -252,25 +279,24 @@ class WebKitPage {
     this.handle = handle;
     this.keyboard = new WebKitKeyboard(this);
     this.mouse = {
-      click: async (x, y) => {
-        await this.use();
-        await this.driver.actions().move({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT }).click().perform();
-      },
+      click: (x, y) =>
+        this.run(() =>
+          this.driver.actions().move({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT }).click().perform(),
+        ),
     };
   }
 
-  use() {
-    return this.browser.use(this.handle);
+  // A driver command in this page's window.
+  run(action) {
+    return this.browser.inWindow(this.handle, action);
   }
 
   async goto(url) {
-    await this.use();
-    await this.driver.get(url);
+    await this.run(() => this.driver.get(url));
   }
 
   async reload() {
-    await this.use();
-    await this.driver.navigate().refresh();
+    await this.run(() => this.driver.navigate().refresh());
   }
 
   close() {
@@ -281,7 +307,7 @@ class WebKitPage {
   // after timeoutMs.
   async closed(timeoutMs) {
     const deadline = Date.now() + timeoutMs;
-    while ((await this.driver.getAllWindowHandles()).includes(this.handle)) {
+    while ((await this.browser.serial(() => this.driver.getAllWindowHandles())).includes(this.handle)) {
       if (Date.now() > deadline) throw new Error(`the page's window was not closed within ${timeoutMs} ms`);
       await sleep(50);
     }
@@ -289,7 +315,6 @@ class WebKitPage {
 
   // The window is sized so that its viewport is width by height.
   async setViewport({ width, height }) {
-    await this.use();
     const window = this.driver.manage().window();
     // A browser's bars may change with the window's width: the frame around
     // the viewport is measured again after each change.
@@ -297,11 +322,13 @@ class WebKitPage {
     for (let i = 0; i < 8; ++i) {
       inner = await this.evaluate(() => [innerWidth, innerHeight]);
       if (inner[0] === width && inner[1] === height) return;
-      const outer = await window.getRect();
-      await window.setRect({
-        width: Math.max(width, outer.width + width - inner[0]),
-        height: Math.max(height, outer.height + height - inner[1]),
-      });
+      const outer = await this.run(() => window.getRect());
+      await this.run(() =>
+        window.setRect({
+          width: Math.max(width, outer.width + width - inner[0]),
+          height: Math.max(height, outer.height + height - inner[1]),
+        }),
+      );
       await sleep(100);
     }
     throw new Error(`the viewport cannot be made ${width} x ${height}: it stays ${inner.join(' x ')}`);
@@ -310,9 +337,8 @@ class WebKitPage {
   // A function is called with args and its value returned; a text is the
   // body of a script the driver runs with args as its arguments, which gives
   // back what it returns (a library's source, say, gives nothing back).
-  async evaluate(fn, ...args) {
-    await this.use();
-    return this.driver.executeScript(typeof fn === 'string' ? fn : callSource(fn), ...args);
+  evaluate(fn, ...args) {
+    return this.run(() => this.driver.executeScript(typeof fn === 'string' ? fn : callSource(fn), ...args));
   }
 
   async waitForFunction(fn, { timeout = 30000 } = {}, ...args) {
@@ -339,13 +365,11 @@ class WebKitPage {
   }
 
   async click(selector) {
-    await this.use();
-    await this.driver.findElement(By.css(selector)).click();
+    await this.run(() => this.driver.findElement(By.css(selector)).click());
   }
 
   async screenshot({ path }) {
-    await this.use();
-    await writeFile(path, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
+    await writeFile(path, Buffer.from(await this.run(() => this.driver.takeScreenshot()), 'base64'));
   }
 }
 
@@ -383,8 +407,7 @@ class WebKitKeyboard {
   }
 
   async perform(build) {
-    await this.page.use();
-    await build(this.page.driver.actions()).perform();
+    await this.page.run(() => build(this.page.driver.actions()).perform());
   }
 
   type(text) {
