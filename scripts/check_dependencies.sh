@@ -13,7 +13,9 @@
 # Reads the #include lines of the sources, the imports of the page's
 # scripts, the target_link_libraries lines of the CMake files, and the
 # paths the program's CMake files name. Prints each dependency that runs the
-# wrong way and fails. Run first by ./test: it needs no build.
+# wrong way and fails. Run first by ./test: it needs no build. A command
+# that fails on the way, or a list of files that comes back empty, fails the
+# check too: a check that read nothing has shown nothing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -50,8 +52,37 @@ allowed() {
   [[ " ${may_use[$1]} " == *" $2 "* ]]
 }
 
-# The project's files, committed or not, without build folders.
+# The project's files, committed or not, without build folders, one a line.
+# Called as $(files ...), so that a failing git fails the assignment.
 files() { git ls-files --cached --others --exclude-standard -- "$@"; }
+
+# The same into array $1, which must not come back empty.
+read_files() {
+  local -n into=$1
+  local listed
+  listed=$(files "${@:2}")
+  if [ -z "$listed" ]; then
+    echo "check_dependencies: no files match ${*:2}" >&2
+    exit 1
+  fi
+  mapfile -t into <<<"$listed"
+  # A file deleted in the checkout but not yet in git is not read.
+  local file kept=()
+  for file in "${into[@]}"; do [ -e "$file" ] && kept+=("$file"); done
+  into=("${kept[@]}")
+}
+
+# grep, where finding nothing is an answer and an error (status 2) is not.
+# Called as $(matching ...): its exit ends the command substitution with
+# grep's status, which fails the assignment and so the script.
+matching() {
+  local status=0
+  grep "$@" || status=$?
+  if [ "$status" -gt 1 ]; then
+    echo "check_dependencies: grep ${*:1:2} failed (status $status)" >&2
+    exit "$status"
+  fi
+}
 
 # The top folder that path $2 in file $1 names, in $top: relative to the
 # file when it starts with ./ or ../, else relative to the root (every
@@ -68,6 +99,9 @@ top_folder() {
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]*)[>"]'
 # A system's own headers: its windows, its locale and environment services.
 system_header='^(windows\.h|win[a-z]*\.h|langinfo\.h|x?locale\.h|clocale|unistd\.h|emscripten|sys/|X11/|Q[A-Z])'
+sources=()
+read_files sources '*.cpp' '*.hpp' '*.h' '*.h.in' '*.rc'
+includes=$(matching -HnE "$include" "${sources[@]}")
 while IFS=: read -r file line text; do
   [[ $text =~ $include ]] || continue
   header=${BASH_REMATCH[1]}
@@ -76,27 +110,32 @@ while IFS=: read -r file line text; do
   if [[ $file == stats/* || $file == frontend/* ]] && [[ $header =~ $system_header ]]; then
     wrong "$file:$line includes the system header $header"
   fi
-done < <(files '*.cpp' '*.hpp' '*.h' '*.h.in' '*.rc' | xargs -r grep -HnE "$include" || true)
-for file in $(files 'stats/*.js' 'frontend/*.js'); do
+done <<<"$includes"
+core_scripts=$(files 'stats/*.js' 'frontend/*.js')
+for file in $core_scripts; do
   wrong "$file is JavaScript in the core"
 done
 
 import="(from|import[[:space:]]*\\()[[:space:]]*['\"](\\.{1,2}/[^'\"]*)['\"]"
+scripts=()
+read_files scripts '*.js' '*.mjs'
+imports=$(matching -HnE "$import" "${scripts[@]}")
 while IFS=: read -r file line text; do
   [[ $text =~ $import ]] || continue
   top_folder "$file" "${BASH_REMATCH[2]}"
   allowed "${file%%/*}" "$top" || wrong "$file:$line imports ${BASH_REMATCH[2]}"
-done < <(files '*.js' '*.mjs' | xargs -r grep -HnE "$import" || true)
+done <<<"$imports"
 
 # --- CMake: which folder defines each target, and who links it ---------------
-mapfile -t cmake_files < <(files '*CMakeLists.txt' '*.cmake')
+cmake_files=()
+read_files cmake_files '*CMakeLists.txt' '*.cmake'
 declare -A defined_in=()
-while read -r folder target; do
-  defined_in[$target]+=" $folder"
-done < <(for file in "${cmake_files[@]}"; do
-  grep -ohE '(add_library|add_executable)\([[:space:]]*[A-Za-z0-9_.+-]+' "$file" |
-    sed -E "s|.*\\([[:space:]]*|${file%%/*} |" || true  # a file that defines none
-done)
+definitions=$(matching -HoE '(add_library|add_executable)\([[:space:]]*[A-Za-z0-9_.+-]+' \
+  "${cmake_files[@]}")
+while IFS=: read -r file definition; do
+  [ -n "$file" ] || continue
+  defined_in[${definition##*[( ]}]+=" ${file%%/*}"
+done <<<"$definitions"
 
 # Each target_link_libraries command on one line (they span lines), without
 # comments: "FILE:LINE: target_link_libraries(TARGET ITEM...)".
@@ -107,6 +146,7 @@ link_commands() {
     open { command = command " " $0; if (index($0, ")")) { print FILENAME ":" at ":" command; open = 0 } }
   ' "${cmake_files[@]}"
 }
+links=$(link_commands)
 while IFS=: read -r file line command; do
   folder=${file%%/*}
   [ "$folder" = CMakeLists.txt ] && continue  # the root wires the folders together
@@ -119,18 +159,23 @@ while IFS=: read -r file line command; do
     done
     [ "$ok" -eq 0 ] || wrong "$file:$line links $item (from${defined_in[$item]})"
   done
-done < <(link_commands)
+done <<<"$links"
 
 # --- Paths the program's CMake files name --------------------------------------
 for folder in "${!may_use[@]}"; do
+  own=$(files "$folder/*CMakeLists.txt" "$folder/*.cmake")
+  [ -n "$own" ] || continue  # a folder of data without a CMake file
+  mapfile -t own_files <<<"$own"
+  named=$(matching -HnE '(\}|\.\.)/(tests|bench|fuzz)(/|\b)' "${own_files[@]}")
   while IFS=: read -r file line text; do
+    [ -n "$file" ] || continue
     wrong "$file:$line names $(grep -oE '(tests|bench|fuzz)/[^ )"]*' <<<"$text" | head -n 1)"
-  done < <(files "$folder/*CMakeLists.txt" "$folder/*.cmake" |
-    xargs -r grep -HnE '(\}|\.\.)/(tests|bench|fuzz)(/|\b)' || true)
+  done <<<"$named"
 done
 
 if [ "$problems" -ne 0 ]; then
   echo "check_dependencies: $problems dependencies run the wrong way"
   exit 1
 fi
-echo "check_dependencies: every dependency runs one way"
+echo "check_dependencies: every dependency runs one way" \
+  "(${#sources[@]} C++ files, ${#scripts[@]} scripts, ${#cmake_files[@]} CMake files)"

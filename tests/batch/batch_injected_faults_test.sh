@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tavrix-batch when a read of its input or a write of its report fails with
-# EIO, injected by strace. Exits 77 (skipped) where strace cannot trace.
+# EIO, injected by strace. Skipped where strace cannot trace (and failed
+# there under ./test: tests/support/skip.sh).
 set -u
 batch="$1"
 failures=0
@@ -9,9 +10,10 @@ export LC_ALL=C.UTF-8
 # LeakSanitizer cannot work under ptrace and would fail the run on its own.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# shellcheck source=tests/support/skip.sh
+source "$(dirname "$0")/../support/skip.sh"
 if ! strace -o /dev/null true 2>/dev/null; then
-  echo "strace is missing or may not trace here: skipped"
-  exit 77
+  tavrix_skip "strace is missing or may not trace here"
 fi
 
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }

@@ -5,7 +5,9 @@
 #   locale_separator_test.sh TAVRIX_BATCH
 set -u
 batch=$1
-command -v localedef >/dev/null || { echo "no localedef: skipped"; exit 77; }
+# shellcheck source=tests/support/skip.sh
+source "$(dirname "$0")/../support/skip.sh"
+command -v localedef >/dev/null || tavrix_skip "no localedef"
 export LOCPATH
 LOCPATH=$(mktemp -d); trap 'rm -rf "$LOCPATH"' EXIT
 failures=0

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "stats/cp932_tables.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 
@@ -147,7 +148,8 @@ std::vector<std::uint32_t> encodingDifferences(const Codec& codec) {
 class Cp932AgainstIconv : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Iconv("CP932", "UTF-8").valid()) GTEST_SKIP() << "glibc has no CP932 converter here";
+    if (!Iconv("CP932", "UTF-8").valid())
+      TAVRIX_CANNOT_RUN_HERE("glibc has no CP932 converter here");
   }
   const Codec codec{tavrix::cp932::builtInTables()};
 };

@@ -10,14 +10,16 @@ tavrix=("${@:3}" "$1")
 check="$2"
 # shellcheck source=tests/support/xvfb.sh source-path=SCRIPTDIR/../..
 source "$(dirname "$0")/../support/xvfb.sh"
+# shellcheck source=tests/support/skip.sh
+source "$(dirname "$0")/../support/skip.sh"
 
 # Where the X server, the session bus or AT-SPI is missing (a minimal build
-# environment) the test cannot run: CTest shows it as skipped (status 77).
-skip() { echo "SKIP $*"; exit 77; }
-command -v Xvfb >/dev/null || skip "no X server (Xvfb)"
-command -v dbus-run-session >/dev/null || skip "no session bus (dbus-run-session)"
-[ -x /usr/libexec/at-spi-bus-launcher ] || skip "no AT-SPI bus (at-spi2-core)"
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "no AT-SPI for Python (python3-pyatspi)"
+# environment) the test cannot run: it skips, or fails under ./test.
+command -v Xvfb >/dev/null || tavrix_skip "no X server (Xvfb)"
+command -v dbus-run-session >/dev/null || tavrix_skip "no session bus (dbus-run-session)"
+[ -x /usr/libexec/at-spi-bus-launcher ] || tavrix_skip "no AT-SPI bus (at-spi2-core)"
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+  tavrix_skip "no AT-SPI for Python (python3-pyatspi)"
 
 work=$(mktemp -d)
 cleanup() {
@@ -26,7 +28,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-tavrix_xvfb_start "$work" || skip "Xvfb did not start"
+# An X server that does not come up is a failure, whatever the reason.
+tavrix_xvfb_start "$work" || { echo "FAIL: Xvfb did not start"; exit 1; }
 # The check hands the display to the program only.
 export TAVRIX_TEST_DISPLAY=$DISPLAY
 unset DISPLAY WAYLAND_DISPLAY

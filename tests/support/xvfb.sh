@@ -12,8 +12,9 @@
 
 tavrix_xvfb_pid=
 
-# Status 1, with Xvfb's log on standard error, when no server is up after
-# 10 seconds.
+# Status 1, with Xvfb's log on standard error, when Xvfb ends before it
+# accepts connections or no server is up after 30 seconds: a loaded machine
+# (two cores running a browser and Wine beside it) has taken several.
 tavrix_xvfb_start() {
   local work=$1
   rm -f "$work/xvfb.display"
@@ -21,11 +22,13 @@ tavrix_xvfb_start() {
     3>"$work/xvfb.display" 2>"$work/xvfb.log" &
   tavrix_xvfb_pid=$!
   local _
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ -s "$work/xvfb.display" ] && break
+    kill -0 "$tavrix_xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
   if [ ! -s "$work/xvfb.display" ]; then
+    echo "Xvfb ended, or did not accept connections within 30 s; its log:" >&2
     cat "$work/xvfb.log" >&2
     tavrix_xvfb_stop
     return 1
