@@ -168,8 +168,10 @@ run_with_answers() {
   await_go
   xdotool key Return
   (($# > 0)) || return 0
-  local answer keys
+  local answer keys follower_pid status=0
   coproc follower { "$wine" "$probe_exe" follow $#; }
+  # shellcheck disable=SC2154  # set by coproc
+  follower_pid=$follower_PID
   for answer in "$@"; do
     if ! read -r -t 20 -u "${follower[0]}" _; then
       fail "no prompt for the answer '$answer'"
@@ -178,8 +180,10 @@ run_with_answers() {
     mapfile -t keys < <(keys_of "$answer")
     xdotool key --delay 1 "${keys[@]}" Return
   done
-  # Bash unsets follower_PID once the coprocess has ended.
-  wait "${follower_PID:-}" 2> /dev/null || true
+  # Bash unsets follower_PID once the coprocess has ended, and still knows
+  # its status by its process id.
+  wait "$follower_pid" || status=$?
+  ((status == 0)) || fail "the prompt follower ended with status $status"
 }
 
 # Waits for the prompt with this caption to be ready for keys.
