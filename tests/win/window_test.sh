@@ -193,8 +193,9 @@ await_prompt() { probe prompt "$1" > /dev/null; }
 # which the program itself makes active again when a prompt or a box goes:
 # that is read before anything activates the main window, and fails the
 # test when it is not so. The probe then makes the main window the
-# foreground window, as a click on it would, so that the rows after it
-# still run.
+# foreground window, as a click on it would, so that the rows after it can
+# still run when the activation was lost (a focus lost inside the active
+# window stays lost, and the rows after it fail too).
 focus_is() { [[ $(probe focus) == "$1" ]]; }
 prompt_shows() { [[ $(probe prompt "$1") == *"$2"* ]]; }
 active_on_go() { [[ $(probe focus x) == $'active Form1\nGO' ]]; }
@@ -227,16 +228,19 @@ set_clipboard() {
 
 # Reads the whole log through the clipboard: from GO, Shift+Tab to the log,
 # Ctrl+A and Ctrl+C, then Tab back to GO. Wine hands the text to X
-# asynchronously, so this waits until the clipboard no longer holds what
-# was put there before.
+# asynchronously, so this waits until the clipboard holds the log, which
+# starts with the greeting, instead of what was put there before. xclip
+# asks for UTF-8 and, when Wine refuses that, takes Latin-1 instead, with a
+# "?" for every other character (a run once read the log so): the greeting
+# read back whole also says the text came as UTF-8.
 read_log() {
   local out=$1 sentinel="window test: before the copy"
   await_go
   set_clipboard "$sentinel"
   xdotool key --delay 2 shift+Tab ctrl+a ctrl+c
   poll 10 bash -c "xclip -o -selection clipboard > '$out' 2> /dev/null &&
-                   [[ -s '$out' && \$(cat '$out') != '$sentinel' ]]" ||
-    echo "window_test: nothing new in the clipboard; focus: $(probe focus x | tr '\n' ' ')" >&2
+                   [[ \$(head -n 1 '$out') == '$greeting' ]]" ||
+    echo "window_test: no log in UTF-8 in the clipboard; focus: $(probe focus x | tr '\n' ' ')" >&2
   xdotool key Tab
 }
 
