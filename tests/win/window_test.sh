@@ -223,7 +223,7 @@ batch_error() { printf '%s\n' "$@" | "$batch" 2>&1 > /dev/null | sed 's/^[A-Za-z
 set_clipboard() {
   printf '%s' "$1" > "$work/clipboard.in"
   probe set-clipboard "$(winepath_of "$work/clipboard.in")"
-  poll 10 bash -c "xclip -o -selection clipboard 2> /dev/null | cmp -s - '$work/clipboard.in'"
+  poll 10 bash -c "timeout 5 xclip -o -selection clipboard 2> /dev/null | cmp -s - '$work/clipboard.in'"
 }
 
 # Reads the whole log through the clipboard: from GO, Shift+Tab to the log,
@@ -232,13 +232,15 @@ set_clipboard() {
 # starts with the greeting, instead of what was put there before. xclip
 # asks for UTF-8 and, when Wine refuses that, takes Latin-1 instead, with a
 # "?" for every other character (a run once read the log so): the greeting
-# read back whole also says the text came as UTF-8.
+# read back whole also says the text came as UTF-8. xclip itself waits for
+# an answer without end (a run once hung there for 11 minutes), so each
+# read gets 5 seconds.
 read_log() {
   local out=$1 sentinel="window test: before the copy"
   await_go
   set_clipboard "$sentinel"
   xdotool key --delay 2 shift+Tab ctrl+a ctrl+c
-  poll 10 bash -c "xclip -o -selection clipboard > '$out' 2> /dev/null &&
+  poll 10 bash -c "timeout 5 xclip -o -selection clipboard > '$out' 2> /dev/null &&
                    [[ \$(head -n 1 '$out') == '$greeting' ]]" ||
     echo "window_test: no log in UTF-8 in the clipboard; focus: $(probe focus x | tr '\n' ' ')" >&2
   xdotool key Tab
