@@ -23,7 +23,9 @@
 #
 # Then the tests of the Windows programs beyond the core, in the order of
 # window_tests below (the package test checks what the installer test has
-# built), each with the x86-64 build folder as its argument. What such a
+# built), each with the x86-64 build folder as its argument; the window test
+# also gets the i686 one, whose tavrix.exe it runs once under qemu-i386
+# (about 2 minutes more). Each runs once: a failure is a failure. What such a
 # test gets, and must keep to:
 #   TAVRIX_ROOT             the project's root folder
 #   TAVRIX_BATCH            the Linux tavrix-batch, the reference for reports
@@ -38,8 +40,6 @@
 #                           stops its server itself
 #   TAVRIX_WINE_PREFIX      the "." prefix (C.UTF-8), its server running
 #   TAVRIX_WINE_PREFIX_COMMA  the "," prefix (de_DE.UTF-8), its server running
-#   TAVRIX_WIN32_WHOLE_RUNS 1 when whole runs of 32-bit programs are wanted
-#                           (a minute or more each under qemu), else 0
 # A test sources scripts/wine.sh for tavrix_wine64 and tavrix_wine32, installs
 # what else it needs with tavrix_install_missing, starts its own X server
 # (tests/support/xvfb.sh) when it needs one, and ends every process it
@@ -112,21 +112,14 @@ export TAVRIX_ROOT="$root" TAVRIX_BATCH="$reference/batch/tavrix-batch"
 export TAVRIX_WIN64_BUILD="$win64" TAVRIX_WIN32_BUILD="$win32"
 export TAVRIX_WINE_PREFIXES="${TAVRIX_WINE_PREFIXES:-$prefixes}"
 export TAVRIX_WINE_PREFIX="$dot" TAVRIX_WINE_PREFIX_COMMA="$comma"
-export TAVRIX_WIN32_WHOLE_RUNS="${TAVRIX_WIN32_WHOLE_RUNS:-0}"
 window_tests=(installer_test.sh portable_zip_test.sh window_test.sh)
 failed=0
 for name in "${window_tests[@]}"; do
   test="$root/tests/win/$name"
+  arguments=("$win64")
+  [ "$name" != window_test.sh ] || arguments+=("$win32")
   status=0
-  "$test" "$win64" || status=$?
-  # Wine without a window manager at times loses the X activation of the
-  # window test's main window for good (its keys then go nowhere); such a
-  # run is tried once more, and its failures stay in the log above.
-  if [ "$status" -ne 0 ] && [ "$status" -ne 77 ] && [ "$(basename "$test")" = window_test.sh ]; then
-    echo "windows: window_test.sh FAILED (status $status); trying it once more"
-    status=0
-    "$test" "$win64" || status=$?
-  fi
+  "$test" "${arguments[@]}" || status=$?
   case "$status" in
     0) ;;
     77) echo "windows: $(basename "$test") skipped" ;;

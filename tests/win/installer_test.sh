@@ -62,14 +62,13 @@ step_done "the installers"
 rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
-# A file made immutable by a row is released whatever happens, or the
-# prefix could not be removed.
-immutable=
-release_immutable() {
-  [ -z "$immutable" ] || chattr -i "$immutable"
-  immutable=
+# A file made read-only by a row gets its rights back whatever happens.
+read_only=
+release_read_only() {
+  [ -z "$read_only" ] || chmod u+w "$read_only"
+  read_only=
 }
-trap 'release_immutable; tavrix_wine_stop_all' EXIT
+trap 'release_read_only; tavrix_wine_stop_all' EXIT
 prefix=$(tavrix_wine_prefix "$work" C.UTF-8) || { echo "FAIL no Wine prefix"; exit 1; }
 tavrix_wine_start "$prefix"
 tavrix_wine64 "$prefix" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
@@ -272,22 +271,39 @@ step_done "the installed programs run, a running one blocks"
 
 # A program the user has no rights to change is not a running program: the
 # installer and the uninstaller say so at once and end with status 5
-# (access denied), changing nothing, where a running one gives 2. Root
-# passes over Unix permissions, not over the immutable attribute, which
-# Wine reports as access denied.
-for file in tavrix.exe tavrix-batch.exe; do
-  if ! chattr +i "$custom/$file" 2>/dev/null; then
-    echo "installer test: no immutable files on this file system, the rows without rights left out"
-    break
-  fi
-  immutable="$custom/$file"
-  tavrix_wine64 "$prefix" "$setup64" /S
-  check "install with $file without rights: status" 5 $?
-  tavrix_wine64 "$prefix" "$custom/uninstall.exe" /S "_?=C:\\Tools\\Tavrix"
-  check "uninstall with $file without rights: status" 5 $?
-  release_immutable
-  check_files "$file without rights" "$custom" "$build64"
-done
+# (access denied), changing nothing, where a running one gives 2. The file
+# is made read-only for everyone. The prefix's server opens the files for
+# every Wine process, and root writes any file while it holds
+# CAP_DAC_OVERRIDE: so for these rows the server runs without it (setpriv
+# takes it from its bounding set), as a user would who may not write there.
+# Whether that holds is tried first on a file of its own.
+tavrix_wine_stop_all
+if [ "$(id -u)" = 0 ]; then
+  mapfile -t vars < <(tavrix_wine_env "$prefix")
+  env "${vars[@]}" setpriv --bounding-set=-dac_override "$tavrix_wine_server" -p ||
+    fail "setpriv could not start the server without CAP_DAC_OVERRIDE"
+fi
+tavrix_wine_start "$prefix"
+echo before >"$work/read-only.txt"
+chmod a-w "$work/read-only.txt"
+tavrix_wine64 "$prefix" cmd /c "echo after>>$(winepath_of "$work/read-only.txt")" >/dev/null 2>&1
+if [ "$(cat "$work/read-only.txt")" != before ]; then
+  fail "a Wine process wrote a read-only file: the rows without rights cannot run here (is setpriv" \
+    "there, and may this user take CAP_DAC_OVERRIDE from a process' bounding set?)"
+else
+  for file in tavrix.exe tavrix-batch.exe; do
+    chmod a-w "$custom/$file"
+    read_only="$custom/$file"
+    tavrix_wine64 "$prefix" "$setup64" /S
+    check "install with $file without rights: status" 5 $?
+    tavrix_wine64 "$prefix" "$custom/uninstall.exe" /S "_?=C:\\Tools\\Tavrix"
+    check "uninstall with $file without rights: status" 5 $?
+    release_read_only
+    check_files "$file without rights" "$custom" "$build64"
+  done
+fi
+tavrix_wine_stop_all
+tavrix_wine_start "$prefix"
 step_done "a folder without rights"
 
 # --- x64 uninstall for the current user ------------------------------------

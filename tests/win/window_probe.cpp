@@ -10,6 +10,9 @@
 //   window_probe state                   the main and application windows' states
 //   window_probe focus                   the control that has the keyboard focus
 //   window_probe close                   posts a close request to the main window
+//   window_probe activate                makes the main window the foreground window; fails
+//                                        after 1 s, printing the windows' states, when the
+//                                        foreground is not it then
 //   window_probe end-session             tells the main window the session ends
 //   window_probe accessible              the controls' accessible names and descriptions
 //   window_probe icons                   whether the main window's icons, large and small,
@@ -35,7 +38,7 @@
 //                                        enabled button BUTTON ("&Next >"), presses it
 //
 // CLASS "#32770" is a dialog, "TForm1" the main window. Waits give up after
-// 20 seconds with status 1.
+// 20 seconds with status 1. Every failure says why on standard error.
 #include <windows.h>
 
 #include <oleacc.h>
@@ -410,7 +413,10 @@ int wmain(int argc, wchar_t* argv[]) {
   if (command == L"launch") return launch(_wtoi(arg(2).c_str()), arg(3));
   if (command == L"click") return click(arg(2), arg(3));
   const HWND form = mainWindow();
-  if (!form) return 1;
+  if (!form) {
+    std::fprintf(stderr, "window_probe: no main window after %lu s\n", kTimeoutMs / 1000);
+    return 1;
+  }
   if (command == L"geometry") {
     RECT client;
     GetClientRect(form, &client);
@@ -443,6 +449,21 @@ int wmain(int argc, wchar_t* argv[]) {
     return 0;
   }
   if (command == L"close") return PostMessageW(form, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (command == L"activate") {
+    SetForegroundWindow(form);
+    const DWORD start = GetTickCount();
+    while (GetForegroundWindow() != form) {
+      if (GetTickCount() - start > 1000) {
+        const HWND foreground = GetForegroundWindow();
+        std::printf("foreground %s \"%s\"\n", utf8(className(foreground)).c_str(),
+                    utf8(text(foreground)).c_str());
+        printState(form);
+        return 1;
+      }
+      Sleep(10);
+    }
+    return 0;
+  }
   if (command == L"end-session") {
     DWORD_PTR answer = 0;
     sendWaiting(form, WM_QUERYENDSESSION, 0, 0, &answer);
@@ -452,8 +473,10 @@ int wmain(int argc, wchar_t* argv[]) {
   }
   if (command == L"icons") {
     DWORD_PTR found = 0;
-    if (!sendWaiting(form, RegisterWindowMessageW(L"Tavrix window test: icons"), 0, 0, &found))
+    if (!sendWaiting(form, RegisterWindowMessageW(L"Tavrix window test: icons"), 0, 0, &found)) {
+      std::fprintf(stderr, "window_probe: the main window did not answer within 5 s\n");
       return 1;
+    }
     std::printf("window big=%d small=%d class big=%d small=%d\n", (found & 1) ? 1 : 0,
                 (found & 2) ? 1 : 0, (found & 4) ? 1 : 0, (found & 8) ? 1 : 0);
     return 0;

@@ -5,7 +5,7 @@
 # same answers; error boxes are found by their title and read through the
 # window API (window_probe.exe).
 #
-#   tests/win/window_test.sh WINDOWS_BUILD_DIR
+#   tests/win/window_test.sh WINDOWS_BUILD_DIR [I686_BUILD_DIR]
 #
 # TAVRIX_BATCH names the Linux tavrix-batch (default build/batch/tavrix-batch).
 # The program runs in a Wine prefix of the test's own, made in
@@ -13,6 +13,18 @@
 # on an X server of its own (tests/support/xvfb.sh). Screenshots of the
 # main window, a prompt and an error box go to WINDOWS_BUILD_DIR/screenshots.
 # Every wait polls with a timeout; no step sleeps for a fixed time.
+#
+# Wine runs a virtual desktop there: one X window holds every Windows window,
+# and Wine alone decides which of them is active. Without it, a Wine window
+# that loses the X focus for a moment (there is no window manager to give it
+# back) makes Wine hand the foreground to the desktop, and the program's
+# keys go nowhere: the focus rows would fail now and then for a fault that
+# is not the program's.
+#
+# With I686_BUILD_DIR, the 32-bit tavrix.exe built there then runs too, under
+# qemu-i386 as every 32-bit Wine process here, in one start (about a minute
+# of it the start itself): a whole run, a cancel, an error box, 300 values
+# and Close, with the x86-64 build's probe.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,7 +33,8 @@ root=$(cd "$here/../.." && pwd)
 source "$root/scripts/wine.sh"
 # shellcheck source=tests/support/xvfb.sh
 source "$root/tests/support/xvfb.sh"
-build=$(cd "${1:?usage: window_test.sh WINDOWS_BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: window_test.sh WINDOWS_BUILD_DIR [I686_BUILD_DIR]}" && pwd)
+build32=${2:+$(cd "$2" && pwd)}
 batch=${TAVRIX_BATCH:-$root/build/batch/tavrix-batch}
 program=$build/win/tavrix.exe
 inspected=$build/tests/win/inspected_program.exe
@@ -34,6 +47,8 @@ for tool in Xvfb xdotool xclip import; do
   command -v "$tool" > /dev/null || { echo "window_test: $tool is missing" >&2; exit 1; }
 done
 [[ -x $batch ]] || { echo "window_test: no batch driver at $batch" >&2; exit 1; }
+[[ -z $build32 || -f $build32/win/tavrix.exe ]] ||
+  { echo "window_test: no tavrix.exe in $build32/win" >&2; exit 1; }
 export LC_ALL=C.UTF-8
 
 failures=0
@@ -61,7 +76,13 @@ poll() {
   done
 }
 
-probe() { "$wine" "$probe_exe" "$@" | tr -d '\r'; }
+# A probe that fails says which one, so that no row ends the test unnamed.
+probe() {
+  local status=0
+  "$wine" "$probe_exe" "$@" | tr -d '\r' || status=$?
+  ((status == 0)) || echo "window_test: window_probe $* ended with status $status" >&2
+  return "$status"
+}
 
 # --- The X server and the Wine prefix ---------------------------------------
 
@@ -73,9 +94,14 @@ tavrix_xvfb_start "$work" || { echo "window_test: no X server" >&2; exit 1; }
 # Ume P Gothic (Wine's own choice for them has no proportional Japanese
 # glyphs); Marlett for the caption buttons; no window manager, so Wine draws
 # the window frames itself and does not wait for one; and the dpi. Every
-# Wine process of the test runs in this prefix, its server kept up.
+# Wine process of the test runs in this prefix, its server kept up, on a
+# virtual desktop as large as the X screen, at its top left corner: the
+# windows keep the screen coordinates they would have without it, and the
+# desktop named "Default" has no taskbar, so the work area is the screen.
 started=$SECONDS
 prefix=$(tavrix_wine_prefix "$work" C.UTF-8 96)
+tavrix_wine_once "$prefix" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
+tavrix_wine_once "$prefix" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f
 tavrix_wine_start "$prefix"
 mapfile -t wine_environment < <(tavrix_wine_env "$prefix")
 export "${wine_environment[@]}"
@@ -92,21 +118,22 @@ set_dpi() {
 
 # --- Driving the program ----------------------------------------------------
 
-# Starts a program and gives its main window the keyboard focus.
+# Starts a program ($1, else tavrix.exe) with the loader $2 (else the 64-bit
+# one) and waits until its main window shows, for at most $3 seconds (else
+# 20). The program makes its main window active itself.
 start() {
-  local exe=${1:-$program}
-  "$wine" "$exe" > "$work/program.log" 2>&1 &
+  local exe=${1:-$program} loader=${2:-$wine} seconds=${3:-20}
+  "$loader" "$exe" > "$work/program.log" 2>&1 &
   program_pid=$!
-  probe wait TForm1 Form1 || { echo "the main window did not appear" >&2; return 1; }
-  form_window=$(xdotool search --sync --onlyvisible --name '^Form1$' | tail -1)
-  xdotool windowfocus --sync "$form_window"
+  poll "$seconds" probe wait TForm1 Form1 2> /dev/null ||
+    { echo "window_test: the main window of $exe did not appear in $seconds s" >&2; return 1; }
 }
 
 # Waits for the started program to end and sets `ended` to its exit status
-# ("timeout" when it does not end).
+# ("timeout" when it does not end within $1 seconds, else 20).
 wait_ended() {
   ended=0
-  poll 20 bash -c "! kill -0 $program_pid 2> /dev/null" || {
+  poll "${1:-20}" bash -c "! kill -0 $program_pid 2> /dev/null" || {
     ended=timeout
     return
   }
@@ -141,8 +168,10 @@ run_with_answers() {
   await_go
   xdotool key Return
   (($# > 0)) || return 0
-  local answer keys
+  local answer keys follower_pid status=0
   coproc follower { "$wine" "$probe_exe" follow $#; }
+  # shellcheck disable=SC2154  # set by coproc
+  follower_pid=$follower_PID
   for answer in "$@"; do
     if ! read -r -t 20 -u "${follower[0]}" _; then
       fail "no prompt for the answer '$answer'"
@@ -151,8 +180,10 @@ run_with_answers() {
     mapfile -t keys < <(keys_of "$answer")
     xdotool key --delay 1 "${keys[@]}" Return
   done
-  # Bash unsets follower_PID once the coprocess has ended.
-  wait "${follower_PID:-}" 2> /dev/null || true
+  # Bash unsets follower_PID once the coprocess has ended, and still knows
+  # its status by its process id.
+  wait "$follower_pid" || status=$?
+  ((status == 0)) || fail "the prompt follower ended with status $status"
 }
 
 # Waits for the prompt with this caption to be ready for keys.
@@ -160,22 +191,26 @@ await_prompt() { probe prompt "$1" > /dev/null; }
 
 # Waits until the run is over and the focus is back on GO, in the main window,
 # which the program itself makes active again when a prompt or a box goes:
-# that is read before anything gives the main window the focus, and fails
-# the test when it is not so. The main window then gets the X focus anew
-# (from the root window, so that Wine hears of it), as a click on it would
-# give it, so that the rows after it still run.
+# that is read before anything activates the main window, and fails the
+# test when it is not so. The probe then makes the main window the
+# foreground window, as a click on it would, so that the rows after it can
+# still run when the activation was lost (a focus lost inside the active
+# window stays lost, and the rows after it fail too).
 focus_is() { [[ $(probe focus) == "$1" ]]; }
 prompt_shows() { [[ $(probe prompt "$1") == *"$2"* ]]; }
 active_on_go() { [[ $(probe focus x) == $'active Form1\nGO' ]]; }
-refocus() {
-  xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ {print $4}')"
-  xdotool windowfocus --sync "$form_window"
-}
 await_go() {
   poll 5 active_on_go && return
   fail "the main window is not active again with the focus on GO: $(probe focus x | tr '\n' ' ')"
-  refocus
+  probe activate || fail "the main window could not be made the foreground window"
   poll 10 focus_is GO || fail "the focus did not come back to GO"
+}
+
+# Closes the main window with a close request and checks the exit status.
+close_program() {
+  probe close || fail "$1: no close request"
+  wait_ended
+  [[ $ended == 0 ]] && pass "$1: status 0 after a close request" || fail "$1: status $ended"
 }
 
 # The batch driver's report (or its error line) for the same answers.
@@ -188,21 +223,26 @@ batch_error() { printf '%s\n' "$@" | "$batch" 2>&1 > /dev/null | sed 's/^[A-Za-z
 set_clipboard() {
   printf '%s' "$1" > "$work/clipboard.in"
   probe set-clipboard "$(winepath_of "$work/clipboard.in")"
-  poll 10 bash -c "xclip -o -selection clipboard 2> /dev/null | cmp -s - '$work/clipboard.in'"
+  poll 10 bash -c "timeout 5 xclip -o -selection clipboard 2> /dev/null | cmp -s - '$work/clipboard.in'"
 }
 
 # Reads the whole log through the clipboard: from GO, Shift+Tab to the log,
 # Ctrl+A and Ctrl+C, then Tab back to GO. Wine hands the text to X
-# asynchronously, so this waits until the clipboard no longer holds what
-# was put there before.
+# asynchronously, so this waits until the clipboard holds the log, which
+# starts with the greeting, instead of what was put there before. xclip
+# asks for UTF-8 and, when Wine refuses that, takes Latin-1 instead, with a
+# "?" for every other character (a run once read the log so): the greeting
+# read back whole also says the text came as UTF-8. xclip itself waits for
+# an answer without end (a run once hung there for 11 minutes), so each
+# read gets 5 seconds.
 read_log() {
   local out=$1 sentinel="window test: before the copy"
   await_go
   set_clipboard "$sentinel"
   xdotool key --delay 2 shift+Tab ctrl+a ctrl+c
-  poll 10 bash -c "xclip -o -selection clipboard > '$out' 2> /dev/null &&
-                   [[ -s '$out' && \$(cat '$out') != '$sentinel' ]]" ||
-    echo "window_test: nothing new in the clipboard; focus: $(probe focus x | tr '\n' ' ')" >&2
+  poll 10 bash -c "timeout 5 xclip -o -selection clipboard > '$out' 2> /dev/null &&
+                   [[ \$(head -n 1 '$out') == '$greeting' ]]" ||
+    echo "window_test: no log in UTF-8 in the clipboard; focus: $(probe focus x | tr '\n' ' ')" >&2
   xdotool key Tab
 }
 
@@ -410,9 +450,7 @@ run_with_answers abc
 check_box Stats "$(batch_error abc)" "the error box is captioned Stats"
 run_with_answers 0 1
 await_prompt 2
-probe close
-wait_ended; [[ $ended == 0 ]] && pass "a close request with a prompt open ends with status 0" ||
-  fail "close with a prompt open"
+close_program "a close request with a prompt open"
 
 start
 answer=$(probe end-session)
@@ -424,7 +462,8 @@ wait_ended; [[ $ended == 0 ]] && pass "the end of the session ends the program" 
 # Windows announces a change, too; Wine 8 keeps the settings a process has
 # read, so a running program cannot see a change there.) The batch driver
 # gives the reference under a German locale, compiled into the test's folder.
-"$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d , /f > /dev/null 2>&1
+"$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d , /f > /dev/null 2>&1 ||
+  fail "reg add sDecimal=,: status $?"
 start
 locales=$work/locales
 "$root/tests/support/compile_locale.sh" "$locales" de_DE.UTF-8 || true
@@ -437,9 +476,9 @@ if grep -q '1,5' "$expected_log"; then
 else
   fail "no German locale for the reference report"
 fi
-probe close
-wait_ended
-"$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d . /f > /dev/null 2>&1
+close_program "the decimal separator's run"
+"$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d . /f > /dev/null 2>&1 ||
+  fail "reg add sDecimal=.: status $?"
 
 # The show command the program is started with.
 launched=$(probe launch 3 "$(winepath_of "$program")")
@@ -463,7 +502,7 @@ start
 # The controls reach 659 pixels across and 425 down. A bar takes room from
 # the other direction, so one pixel too few across shows both bars unless
 # the area is taller by the horizontal bar's height.
-read -r bar_height bar_width < <(probe bar-sizes)
+read -r bar_height bar_width < <(probe bar-sizes) || fail "no scroll bar sizes"
 while read -r width height bars; do
   got=$(probe client "$width" "$height")
   [[ $got == "$bars" ]] && pass "scroll bars at $width x $height: $bars" ||
@@ -483,15 +522,19 @@ stepped=$(probe scroll-step)
 got=$(probe client 659 425)
 [[ $got == "horizontal=0 vertical=0" ]] && pass "the bars go when there is room" ||
   fail "scroll bars at 659 x 425 again: $got"
-read -r x y < <(probe close-box) || fail "no close box"
-xdotool mousemove "$x" "$y" click 1
+if read -r x y < <(probe close-box); then
+  xdotool mousemove "$x" "$y" click 1
+else
+  fail "no close box"
+  probe close
+fi
 wait_ended; [[ $ended == 0 ]] && pass "the close box ends the program with status 0" ||
   fail "the close box: $ended"
 start
 xdotool key alt+F4
 wait_ended; [[ $ended == 0 ]] && pass "Alt+F4 ends the program with status 0" || fail "Alt+F4: $ended"
 start
-probe taskbar-close
+probe taskbar-close || fail "no Close on the taskbar button"
 wait_ended; [[ $ended == 0 ]] && pass "Close on the taskbar button ends the program with status 0" ||
   fail "Close on the taskbar button: $ended"
 
@@ -500,12 +543,12 @@ wait_ended; [[ $ended == 0 ]] && pass "Close on the taskbar button ends the prog
 # inspected_program.exe. Focus rectangles, hidden as Windows hides them until
 # a key is used, show once a key moves the focus.
 start "$inspected"
-icons=$(probe icons)
+icons=$(probe icons) || true
 [[ $icons == "window big=1 small=1 class big=1 small=1" ]] &&
   pass "the title bar's icon, large and small" || fail "the main window's icons: $icons"
 while read -r key focus; do
-  probe hide-cues
-  cues=$(probe cues)
+  probe hide-cues || fail "the focus rectangles could not be hidden"
+  cues=$(probe cues) || true
   xdotool key "$key"
   poll 10 focus_is "$focus" || fail "$key did not move the focus to $focus"
   [[ $cues == "focus rectangles hidden" && $(probe cues) == "focus rectangles shown" ]] &&
@@ -515,8 +558,7 @@ Tab GO
 Down Close
 shift+Tab GO
 EOF
-probe close
-wait_ended
+close_program "inspected_program.exe"
 echo "scroll bar, closing, icon and focus rectangle checks took $((SECONDS - started)) s"
 
 # --- 120 and 144 dpi ---------------------------------------------------------
@@ -527,8 +569,7 @@ layout=$(probe geometry)
 # "0" is 15 pixels high at 120 dpi: the worked example of the layout rule.
 [[ $layout == *"outer 192 114 696 480"*"Memo1 30 20 641 511"*"GO 730 130 94 31"*"Close 730 360 94 31"* ]] &&
   pass "layout at 120 dpi" || fail "layout at 120 dpi: $layout"
-probe close
-wait_ended
+close_program "120 dpi"
 
 set_dpi 144
 start
@@ -548,12 +589,55 @@ xdotool key Tab Return
 wait_ended; [[ $ended == 0 ]] && pass "Close, reached by Tab, at 144 dpi" || fail "Close at 144 dpi"
 echo "120 and 144 dpi checks took $((SECONDS - started)) s"
 
-echo "accessibility as Wine exposes it:"
+# Wine 8 gives no accessible object for these controls (its oleacc answers
+# E_NOINTERFACE): what a screen reader would read there is checked on
+# Windows only. A Wine that starts to give one shows here first.
+started=$SECONDS
 set_dpi 96
 start
-probe accessible
-probe close
-wait_ended
+accessible=$(probe accessible) || true
+expected_accessible='Memo1 unavailable (0x80004002)
+GO unavailable (0x80004002)
+Close unavailable (0x80004002)'
+[[ $accessible == "$expected_accessible" ]] && pass "accessible objects as Wine 8 gives them" ||
+  fail "accessible objects: [$accessible], expected [$expected_accessible]"
+close_program "the accessibility check"
+echo "accessibility check took $((SECONDS - started)) s"
+
+# --- The 32-bit program --------------------------------------------------------
+if [[ -n $build32 ]]; then
+  started=$SECONDS
+  loader32="$(cat "$prefix/.tavrix-loaders")/wine"
+  # A 32-bit process takes about a minute to start under qemu-i386, up to
+  # three on a busy machine.
+  if start "$build32/win/tavrix.exe" "$loader32" 240; then
+    echo "i686: the main window shows after $((SECONDS - started)) s"
+    printf '%s
+' "$greeting" > "$expected_log"
+    [[ $(probe focus) == Memo1 ]] && pass "i686: the log has the focus at start" ||
+      fail "i686: focus at start"
+    xdotool key Tab Return
+    await_prompt ''
+    xdotool key 1 a Escape
+    check_box Tavrix "$(batch_error '')" "i686: Esc cancels the prompt"
+    run_with_answers 0 1 2 3 4 -1
+    batch_report 0 1 2 3 4 -1 >> "$expected_log"
+    check_log "i686: a whole run"
+    run_with_answers abc
+    check_box Tavrix "$(batch_error abc)" "i686: a text that is not a number"
+    run_with_answers 0 "${values[@]}"
+    batch_report 0 "${values[@]}" >> "$expected_log"
+    check_log "i686: 300 values and a 301st"
+    await_go
+    xdotool key Tab Return # Close
+    wait_ended 60
+    [[ $ended == 0 ]] && pass "i686: Close ends the program with status 0" ||
+      fail "i686: Close: $ended"
+  else
+    fail "i686: the main window did not show"
+  fi
+  echo "i686 checks took $((SECONDS - started)) s"
+fi
 
 ((failures == 0)) && echo "all window checks passed" || echo "$failures window checks failed"
 exit $((failures > 0))
