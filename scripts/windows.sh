@@ -120,6 +120,8 @@ for name in "${window_tests[@]}"; do
   [ "$name" != window_test.sh ] || arguments+=("$win32")
   status=0
   "$test" "${arguments[@]}" || status=$?
+  # 77 is a skip (tests/support/skip.sh), a failure under TAVRIX_NO_SKIPS=1.
+  [ "$status" -ne 77 ] || [ "${TAVRIX_NO_SKIPS:-0}" != 1 ] || status=1
   case "$status" in
     0) ;;
     77) echo "windows: $(basename "$test") skipped" ;;
