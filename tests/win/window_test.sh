@@ -612,8 +612,7 @@ if [[ -n $build32 ]]; then
   # three on a busy machine.
   if start "$build32/win/tavrix.exe" "$loader32" 240; then
     echo "i686: the main window shows after $((SECONDS - started)) s"
-    printf '%s
-' "$greeting" > "$expected_log"
+    printf '%s\n' "$greeting" > "$expected_log"
     [[ $(probe focus) == Memo1 ]] && pass "i686: the log has the focus at start" ||
       fail "i686: focus at start"
     xdotool key Tab Return
