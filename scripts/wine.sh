@@ -31,8 +31,9 @@
 # de_DE.UTF-8 gives ","; a locale the machine lacks is compiled with
 # localedef into DIR/locales (tests/support/compile_locale.sh) and found
 # through LOCPATH. Every Wine process
-# started through these functions gets the prefix's locale, WINEDEBUG=-all,
-# and no Mono, Gecko or menu entries in the user's home.
+# started through these functions gets the prefix's locale, WINEDEBUG=-all
+# (else TAVRIX_WINEDEBUG), and no Mono, Gecko or menu entries in the user's
+# home.
 #
 # Making a prefix runs the 32-bit half of Wine's set-up under qemu (about
 # two minutes on a shared 2-core machine), so it is done once into the
@@ -76,7 +77,8 @@ tavrix_wine_shared_dir() {
 # resolves its own path) beside links to Debian's libraries and data, and
 # "wine" is the script that runs the 32-bit loader, wine.real, under
 # qemu-i386 with "wine" as its name, so that its own 32-bit children come
-# back to the script.
+# back to the script. Every 64-bit process is started through the script
+# wine64-start, which runs wine64 with address randomization off.
 tavrix_wine_loaders() {
   local top=$1/loaders bin sys=$tavrix_wine_system_bin
   bin="$top/lib/wine"
@@ -101,7 +103,20 @@ tavrix_wine_loaders() {
     'here=$(dirname "$0")' \
     'WINELOADERNOEXEC=1 exec qemu-i386 -R 0xc0000000 -L / -0 "$here/wine" "$here/wine.real" "$@"' \
     >"$bin/wine"
-  chmod +x "$bin/wine"
+  # Debian's wine64 is linked at 0x7d000000 and has no preloader to reserve
+  # Windows' fixed addresses before it starts, and Linux puts the heap of
+  # such a program anywhere in the 1 GiB above it. Now and then (seen once
+  # in about 6,000 starts) the heap's first pages cover 0x7ffe0000, where
+  # Wine maps the shared user data, and the process ends with status 1
+  # ("failed to map the shared user data"). Without randomization the heap
+  # starts right after the loader, 48 MiB below that page. The setting
+  # passes to every process the 64-bit one starts.
+  # shellcheck disable=SC2016  # expanded when the script runs
+  printf '%s\n' '#!/bin/sh' \
+    '# The 64-bit Wine loader with address randomization off.' \
+    'exec setarch -R "$(dirname "$0")/wine64" "$@"' \
+    >"$bin/wine64-start"
+  chmod +x "$bin/wine" "$bin/wine64-start"
   echo "$bin"
 }
 
@@ -111,14 +126,14 @@ tavrix_wine_env() {
   prefix=$(cd "$1" && pwd) || return 1
   locale=$(cat "$prefix/.tavrix-locale")
   locpath=$(cat "$prefix/.tavrix-locpath")
-  printf '%s\n' "LOCPATH=$locpath" "WINEPREFIX=$prefix" "WINEARCH=win64" "WINEDEBUG=-all" \
+  printf '%s\n' "LOCPATH=$locpath" "WINEPREFIX=$prefix" "WINEARCH=win64" "WINEDEBUG=${TAVRIX_WINEDEBUG:--all}" \
     "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d" \
     "WINESERVER=$tavrix_wine_server" "LC_ALL=$locale" "LANG=$locale"
 }
 
-# The 64-bit loader of prefix $1.
+# The command that starts a 64-bit Wine process in prefix $1.
 tavrix_wine_loader64() {
-  echo "$(cat "$1/.tavrix-loaders")/wine64"
+  echo "$(cat "$1/.tavrix-loaders")/wine64-start"
 }
 
 # Prints the folder holding the machine's compiled locale $1, compiling it into
@@ -208,10 +223,11 @@ tavrix_wine_template() {
   echo "wine prefix template $template made in $((SECONDS - start)) s" >&2
 }
 
-# Whether the prefix $1 is complete and made with the loaders (a prefix of
-# an older layout is made again).
+# Whether the prefix $1 is complete and made with the loaders as they are
+# now laid out (a prefix of an older layout is made again).
 tavrix_wine_prefix_ready() {
-  [ -f "$1/.tavrix-ready" ] && [ -f "$1/.tavrix-loaders" ]
+  [ -f "$1/.tavrix-ready" ] && [ -f "$1/.tavrix-loaders" ] &&
+    [ -x "$(cat "$1/.tavrix-loaders")/wine64-start" ]
 }
 
 # Creates (unless it exists) the prefix DIR/wine-LOCALE[-DPIdpi], a copy of

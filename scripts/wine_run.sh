@@ -7,9 +7,14 @@
 #   scripts/wine_run.sh 64|32 PREFIXES program.exe ARGS...
 #
 # Standard input, output, error and the exit status are the program's.
+# Wine's own errors (its err channel, nothing else) go to standard error
+# too, where a test or comparison shows them: a program that Wine fails to
+# start, or ends, must not fail without a word. A program that Wine runs
+# without fault gets none. TAVRIX_WINEDEBUG, when set, is the WINEDEBUG used.
 set -euo pipefail
 source "$(dirname "$0")/wine.sh"
 
+export TAVRIX_WINEDEBUG=${TAVRIX_WINEDEBUG:--all,err+all}
 bits=$1 prefixes=$2
 shift 2
 locale=${LC_ALL:-C.UTF-8}

@@ -29,6 +29,10 @@ def on_console(command, keys, timeout=60):
     pid, fd = pty.fork()
     if pid == 0:
         os.environ["LC_ALL"] = "C.UTF-8"
+        # The console Wine opens here has no display to draw on, which two
+        # of its channels report as errors on the terminal; Wine's other
+        # errors still show.
+        os.environ["TAVRIX_WINEDEBUG"] = "-all,err+all,err-winediag,err-systray"
         os.execvp(command[0], command)
     screen = b""
     keys = list(keys)
