@@ -167,6 +167,11 @@ tavrix_wine_settings() {
     # No window manager on the test X server: Wine draws the frames itself,
     # and does not wait for one (2 seconds each time a window is hidden).
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Decorated"="N"\r\n"Managed"="N"\r\n\r\n'
+    # Wine's set-up lists winemenubuilder (menu entries in the user's home)
+    # to run whenever a server starts; the DLL overrides bar it, which Wine
+    # then reports on its err channel. Nothing is listed to run instead.
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\RunServices]\r\n'
+    printf '"winemenubuilder"=-\r\n\r\n'
     # Wine draws the caption buttons with the Marlett symbol font, which
     # tavrix_wine_prefix copies into the prefix's Fonts folder.
     printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]\r\n'
@@ -223,11 +228,15 @@ tavrix_wine_template() {
   echo "wine prefix template $template made in $((SECONDS - start)) s" >&2
 }
 
-# Whether the prefix $1 is complete and made with the loaders as they are
-# now laid out (a prefix of an older layout is made again).
+# The way prefixes are made, written into each prefix's .tavrix-ready;
+# raised whenever their settings or loaders change, so that a prefix made
+# before is made again.
+tavrix_wine_prefix_layout=2
+
+# Whether the prefix $1 is complete and made the way prefixes are made now.
 tavrix_wine_prefix_ready() {
-  [ -f "$1/.tavrix-ready" ] && [ -f "$1/.tavrix-loaders" ] &&
-    [ -x "$(cat "$1/.tavrix-loaders")/wine64-start" ]
+  [ "$(cat "$1/.tavrix-ready" 2>/dev/null)" = "$tavrix_wine_prefix_layout" ] &&
+    [ -f "$1/.tavrix-loaders" ]
 }
 
 # Creates (unless it exists) the prefix DIR/wine-LOCALE[-DPIdpi], a copy of
@@ -247,7 +256,13 @@ tavrix_wine_prefix() {
     flock 8
     tavrix_wine_template "$shared"
   ) || return 1
-  rm -rf "$prefix"
+  if [ -d "$prefix" ]; then
+    # A server still running for the old prefix would write its registry
+    # back into the folder while it is removed.
+    WINEPREFIX=$(cd "$prefix" && pwd) "$tavrix_wine_server" -k 2>/dev/null || true
+    WINEPREFIX=$(cd "$prefix" && pwd) "$tavrix_wine_server" -w 2>/dev/null || true
+    rm -rf "$prefix"
+  fi
   mkdir -p "$dir"
   cp -a "$shared/wine-template" "$prefix"
   rm -f "$prefix/.tavrix-ready"
@@ -260,7 +275,7 @@ tavrix_wine_prefix() {
   tavrix_wine_has_32bit "$prefix" || return 1
   # The first process under the prefix's locale writes its regional settings.
   tavrix_wine_apply_settings "$prefix" "$dpi"
-  touch "$prefix/.tavrix-ready"
+  echo "$tavrix_wine_prefix_layout" >"$prefix/.tavrix-ready"
   echo "wine prefix $prefix ($locale${dpi:+, $dpi dpi}) made in $((SECONDS - start)) s" >&2
   echo "$prefix"
 }
