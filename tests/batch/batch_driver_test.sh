@@ -6,15 +6,8 @@
 set -u
 batch=("${@:3}" "$1")
 manual="$2"
-failures=0
-
-check() {  # name, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL $1"; echo "  expected: $(printf '%s' "$2" | od -c | head -5)"
-    echo "  actual:   $(printf '%s' "$3" | od -c | head -5)"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/support/checks.sh
+source "$(dirname "$0")/../support/checks.sh"
 
 export LC_ALL=C.UTF-8
 
@@ -75,5 +68,4 @@ help_options=$("${batch[@]}" --help | grep -o -- '--[a-z0-9]*' | sort -u | tr '\
 manual_options=$(grep -o -- '\\-\\-[a-z0-9]*' "$manual" | sed 's/\\//g' | sort -u | tr '\n' ' ')
 check "help matches the manual" "$manual_options" "$help_options"
 
-if [ "$failures" -ne 0 ]; then echo "$failures failed"; exit 1; fi
-echo "batch driver: all checks passed"
+finish "batch driver"

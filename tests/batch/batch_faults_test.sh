@@ -9,7 +9,8 @@ failing_allocation="$2"
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
 
-source "$(dirname "$0")/expect_line.sh"
+# shellcheck source=tests/support/checks.sh
+source "$(dirname "$0")/../support/checks.sh"
 
 # Control bytes reach the terminal as \xHH; TAB stays.
 printf 'a\033[31mb\r\000c\177\tz\n' | "$batch" 2>"$work/err"; status=$?
@@ -67,5 +68,4 @@ done
 expect "10 MB number" 0 ""
 grep -q "= 1$" "$work/out" || fail "10 MB number: no report"
 
-if [ "$failures" -ne 0 ]; then echo "$failures failed"; exit 1; fi
-echo "batch driver under faults: all checks passed"
+finish "batch driver under faults"

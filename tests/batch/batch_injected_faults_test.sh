@@ -4,7 +4,6 @@
 # there under ./test: tests/support/skip.sh).
 set -u
 batch="$1"
-failures=0
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
 # LeakSanitizer cannot work under ptrace and would fail the run on its own.
@@ -16,7 +15,8 @@ if ! strace -o /dev/null true 2>/dev/null; then
   tavrix_skip "strace is missing or may not trace here"
 fi
 
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+# shellcheck source=tests/support/checks.sh
+source "$(dirname "$0")/../support/checks.sh"
 
 { echo -1000; seq -f '-%g.12345678901' 1 300; echo -2000; } >"$work/answers"  # 300 values
 
@@ -40,5 +40,4 @@ for call in "read 0" "write 1"; do
   [ -s "$work/out" ] && fail "$1 fails: something on standard output"
 done
 
-if [ "$failures" -ne 0 ]; then echo "$failures failed"; exit 1; fi
-echo "batch driver with injected faults: all checks passed"
+finish "batch driver with injected faults"

@@ -7,10 +7,11 @@ set -u
 batch=$1
 # shellcheck source=tests/support/skip.sh
 source "$(dirname "$0")/../support/skip.sh"
+# shellcheck source=tests/support/checks.sh
+source "$(dirname "$0")/../support/checks.sh"
 command -v localedef >/dev/null || tavrix_skip "no localedef"
 export LOCPATH
 LOCPATH=$(mktemp -d); trap 'rm -rf "$LOCPATH"' EXIT
-failures=0
 
 expected="
 入力データ...
@@ -28,13 +29,11 @@ for case in "blank|UTF-8|<U0020>| " "middle-dot|ISO-8859-1|<U00B7>|$(printf '\26
   localedef -c -i "$LOCPATH/$name.src" -f "$charmap" "$LOCPATH/$name" >/dev/null 2>&1
   made=$(LC_ALL=$name locale -k decimal_point 2>/dev/null)
   if [ "$made" != "decimal_point=\"$sign\"" ]; then
-    echo "FAIL the $name locale was not made: $made"; failures=$((failures + 1)); continue
+    fail "the $name locale was not made: $made"
+    continue
   fi
   report=$(printf '0\n1.5\n-1\n' | LC_ALL=$name "$batch" 2>&1)
-  if [ "$report" != "$expected" ]; then
-    echo "FAIL under the $name locale:"; printf '%s\n' "$report"; failures=$((failures + 1))
-  fi
+  check "the report under the $name locale" "$expected" "$report"
 done
 
-if [ "$failures" -ne 0 ]; then echo "$failures failed"; exit 1; fi
-echo "locale separators: all checks passed"
+finish "locale separators"

@@ -7,7 +7,8 @@
 # Argument: the script.
 set -u
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/expect_line.sh"
+# shellcheck source=tests/support/checks.sh
+source "$(dirname "$0")/../support/checks.sh"
 mkdir "$work/bin" "$work/record"
 cp "$1" "$work/bin/tavrix-batch-node"
 : >"$work/bin/tavrix-batch.js"
@@ -85,5 +86,4 @@ for closed in 0 1 2 01 02 12 012; do
   expect_record "closed $closed" env "$work/shell_env"
 done
 
-if [ "$failures" -ne 0 ]; then echo "$failures failed"; exit 1; fi
-echo "tavrix-batch-node: all checks passed"
+finish "tavrix-batch-node"

@@ -7,8 +7,8 @@ set -u
 deb="$1"
 version="$2"
 id=org.tavrix.Tavrix
-failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+# shellcheck source=tests/support/checks.sh
+source "$(dirname "$0")/../support/checks.sh"
 
 [ -f "$deb" ] || { echo "FAIL no $deb"; exit 1; }
 out=$(mktemp -d)
@@ -72,5 +72,4 @@ dbgsym="$(dirname "$deb")/tavrix-dbgsym_${version}_$(field Architecture).deb"
 [ -f "$dbgsym" ] && { dpkg-deb -c "$dbgsym" | grep -c '/usr/lib/debug/.build-id/.*\.debug$' |
   grep -qx 2 || fail "not two programs' debug symbols in $(basename "$dbgsym")"; }
 
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "package ok: $(basename "$deb")"
+finish "package $(basename "$deb")"

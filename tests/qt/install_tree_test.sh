@@ -7,8 +7,8 @@ set -u
 cmake="$1"
 build="$2"
 id=org.tavrix.Tavrix
-failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+# shellcheck source=tests/support/checks.sh
+source "$(dirname "$0")/../support/checks.sh"
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -66,5 +66,4 @@ appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli vali
 # The tree as a software centre reads it: metainfo, desktop entry and icon.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
 
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
-echo "install tree ok"
+finish "install tree"

@@ -3,16 +3,11 @@
 # one line on standard error and exits with status 1.
 set -u
 tavrix="$1"
-failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C.UTF-8
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
-
-expect() {  # name, status, standard error
-  [ "$status" = "$2" ] || fail "$1: status $status, expected $2"
-  [ "$(cat "$work/err")" = "$3" ] || fail "$1: standard error: $(head -c 300 "$work/err")"
-}
+# shellcheck source=tests/support/checks.sh
+source "$(dirname "$0")/../support/checks.sh"
 
 unset QT_QPA_PLATFORM
 env -u DISPLAY -u WAYLAND_DISPLAY "$tavrix" 2>"$work/err"; status=$?
@@ -24,5 +19,4 @@ env -u DISPLAY XDG_RUNTIME_DIR="$work" WAYLAND_DISPLAY=wayland-9 "$tavrix" 2>"$w
 expect "no Wayland server" 1 \
   "tavrix: cannot connect to the display named by WAYLAND_DISPLAY (wayland-9)"
 
-if [ "$failures" -ne 0 ]; then echo "$failures failed"; exit 1; fi
-echo "start-up failures: all checks passed"
+finish "start-up failures"

@@ -22,6 +22,8 @@ set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=scripts/wine.sh source-path=SCRIPTDIR/../..
 source "$root/scripts/wine.sh"
+# shellcheck source=tests/support/checks.sh
+source "$root/tests/support/checks.sh"
 
 build64=$(cd "${TAVRIX_WIN64_BUILD:?set TAVRIX_WIN64_BUILD to the x64 build folder}" && pwd)
 build32=${TAVRIX_WIN32_BUILD:+$(cd "$TAVRIX_WIN32_BUILD" && pwd)}
@@ -30,16 +32,8 @@ setup64="$build64/packaging/tavrix-$version-setup-x64.exe"
 setup32=${build32:+$build32/packaging/tavrix-$version-setup-x86.exe}
 work="$build64/installer-test"
 probe="$build64/tests/win/window_probe.exe"
-failures=0
 step_start=$SECONDS
 
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
-check() {  # name, expected, actual
-  [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
-}
 step_done() {
   echo "installer test: $1 took $((SECONDS - step_start)) s"
   step_start=$SECONDS
@@ -433,10 +427,6 @@ left=$(cd "$c" && find . -iname '*tavrix*')
 check "files left" "" "$left"
 check "registry left" "" "$(grep -il tavrix "$prefix"/*.reg)"
 
-if [ "$failures" -ne 0 ]; then
-  echo "installer test: $failures failures"
-  exit 1
-fi
 # The prefix (over a gigabyte) is kept only when something failed.
-rm -rf "$work"
-echo "installer test: passed"
+[ "$failures" -ne 0 ] || rm -rf "$work"
+finish "installer test"

@@ -14,12 +14,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 version=$(sed -n 's/^project(Tavrix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/support/checks.sh
+source "$root/tests/support/checks.sh"
 
 check_target() {  # build folder, x64 or x86
   local build=$1 arch=$2 zip setup folder listing
@@ -76,8 +72,4 @@ print(calendar.timegm(zipfile.ZipFile(sys.argv[1]).infolist()[0].date_time + (0,
 check_target "$(cd "${TAVRIX_WIN64_BUILD:?set TAVRIX_WIN64_BUILD}" && pwd)" x64
 [ -n "${TAVRIX_WIN32_BUILD:-}" ] && check_target "$(cd "$TAVRIX_WIN32_BUILD" && pwd)" x86
 
-if [ "$failures" -ne 0 ]; then
-  echo "portable zip test: $failures failures"
-  exit 1
-fi
-echo "portable zip test: passed"
+finish "portable zip test"

@@ -33,6 +33,8 @@ root=$(cd "$here/../.." && pwd)
 source "$root/scripts/wine.sh"
 # shellcheck source=tests/support/xvfb.sh
 source "$root/tests/support/xvfb.sh"
+# shellcheck source=tests/support/checks.sh
+source "$root/tests/support/checks.sh"
 build=$(cd "${1:?usage: window_test.sh WINDOWS_BUILD_DIR [I686_BUILD_DIR]}" && pwd)
 build32=${2:+$(cd "$2" && pwd)}
 batch=${TAVRIX_BATCH:-$root/build/batch/tavrix-batch}
@@ -51,11 +53,6 @@ done
   { echo "window_test: no tavrix.exe in $build32/win" >&2; exit 1; }
 export LC_ALL=C.UTF-8
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 pass() { echo "ok: $*"; }
 
 cleanup() {
@@ -638,5 +635,4 @@ if [[ -n $build32 ]]; then
   echo "i686 checks took $((SECONDS - started)) s"
 fi
 
-((failures == 0)) && echo "all window checks passed" || echo "$failures window checks failed"
-exit $((failures > 0))
+finish "window test"
