@@ -105,7 +105,7 @@ tavrix_wine_loaders() {
     >"$bin/wine"
   # Debian's wine64 is linked at 0x7d000000 and has no preloader to reserve
   # Windows' fixed addresses before it starts, and Linux puts the heap of
-  # such a program anywhere in the 1 GiB above it. Now and then (seen once
+  # such a program anywhere in the 1 GiB above it. Now and then (seen twice
   # in about 6,000 starts) the heap's first pages cover 0x7ffe0000, where
   # Wine maps the shared user data, and the process ends with status 1
   # ("failed to map the shared user data"). Without randomization the heap
@@ -259,8 +259,7 @@ tavrix_wine_prefix() {
   if [ -d "$prefix" ]; then
     # A server still running for the old prefix would write its registry
     # back into the folder while it is removed.
-    WINEPREFIX=$(cd "$prefix" && pwd) "$tavrix_wine_server" -k 2>/dev/null || true
-    WINEPREFIX=$(cd "$prefix" && pwd) "$tavrix_wine_server" -w 2>/dev/null || true
+    tavrix_wine_stop "$prefix"
     rm -rf "$prefix"
   fi
   mkdir -p "$dir"
@@ -315,13 +314,21 @@ tavrix_wine_start() {
   [ -n "$(trap -p EXIT)" ] || trap tavrix_wine_stop_all EXIT
 }
 
+# Stops the server of prefix $1, if one runs, with its processes, and waits
+# until it is gone.
+tavrix_wine_stop() {
+  local prefix
+  prefix=$(cd "$1" 2>/dev/null && pwd) || return 0
+  WINEPREFIX=$prefix "$tavrix_wine_server" -k 2>/dev/null || true
+  WINEPREFIX=$prefix "$tavrix_wine_server" -w 2>/dev/null || true
+}
+
 # Stops the servers started by tavrix_wine_start (and their processes), and
 # waits until they are gone.
 tavrix_wine_stop_all() {
   local prefix
   for prefix in "${tavrix_wine_started[@]}"; do
-    WINEPREFIX=$prefix "$tavrix_wine_server" -k 2>/dev/null || true
-    WINEPREFIX=$prefix "$tavrix_wine_server" -w 2>/dev/null || true
+    tavrix_wine_stop "$prefix"
   done
   tavrix_wine_started=()
 }
